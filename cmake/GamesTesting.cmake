@@ -1,0 +1,19 @@
+# games_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [XVFB] [WORKING_DIRECTORY <dir>])
+# A GoogleTest program. Plain tests are discovered case by case; XVFB tests run as one CTest
+# entry on a private X server (scripts/with-xvfb) and carry the label "window".
+function(games_add_test)
+  cmake_parse_arguments(T "XVFB" "NAME;WORKING_DIRECTORY" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main project_warnings)
+  if(NOT T_WORKING_DIRECTORY)
+    set(T_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  if(T_XVFB)
+    add_test(NAME ${T_NAME} COMMAND ${GAMES_XVFB_RUN} $<TARGET_FILE:${T_NAME}>
+             WORKING_DIRECTORY ${T_WORKING_DIRECTORY})
+    set_tests_properties(${T_NAME} PROPERTIES LABELS window TIMEOUT 300)
+  else()
+    gtest_discover_tests(${T_NAME} WORKING_DIRECTORY ${T_WORKING_DIRECTORY}
+                         PROPERTIES TIMEOUT 300 DISCOVERY_TIMEOUT 60)
+  endif()
+endfunction()

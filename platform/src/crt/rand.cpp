@@ -1,0 +1,18 @@
+#include "platform/crt.h"
+
+#include <atomic>
+
+namespace platform::crt {
+namespace {
+std::atomic<std::uint32_t> g_state{1};
+}
+
+void srand(std::uint32_t seed) { g_state.store(seed, std::memory_order_relaxed); }
+
+int rand() {
+    std::uint32_t next = g_state.load(std::memory_order_relaxed) * 214013u + 2531011u;
+    g_state.store(next, std::memory_order_relaxed);
+    return static_cast<int>((next >> 16) & 0x7FFFu);
+}
+
+}  // namespace platform::crt
