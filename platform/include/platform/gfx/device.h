@@ -1,0 +1,119 @@
+#pragma once
+// The software render device: the subset of a fixed-function Direct3D 9 device that the games
+// use, with the same arguments, defaults, order of effects and result codes.
+//
+// Kinds of classes here: Direct3D (the factory the games create first), Device (one per game
+// window), Texture (ARGB surfaces owned by reference count). None is meant to be subclassed.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "platform/frame.h"
+#include "platform/gfx/types.h"
+
+namespace platform::gfx {
+
+class Device;
+
+// A 32-bit A8R8G8B8 (or X8R8G8B8) texture of any size; level 0 only is kept.
+class Texture {
+public:
+    Texture(int width, int height, Format format);
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    Format GetFormat() const { return format_; }
+    std::uint32_t* Pixels() { return pixels_.get(); }
+    const std::uint32_t* Pixels() const { return pixels_.get(); }
+
+    // Reference counting in the COM manner: a new texture holds one reference.
+    std::uint32_t AddRef();
+    std::uint32_t Release();  // deletes the texture when the count reaches 0
+
+private:
+    ~Texture() = default;
+    int width_;
+    int height_;
+    Format format_;
+    std::unique_ptr<std::uint32_t[]> pixels_;
+    std::uint32_t refs_ = 1;
+};
+
+class Direct3D {
+public:
+    // Null when the system cannot provide one (or a test made it fail).
+    static Direct3D* Create(std::uint32_t sdk_version);
+    std::uint32_t AddRef();
+    std::uint32_t Release();
+
+    Result GetAdapterDisplayMode(std::uint32_t adapter, DisplayMode* mode) const;
+    Result CreateDevice(std::uint32_t adapter, DeviceType type, WindowHandle focus_window,
+                        std::uint32_t behavior_flags, PresentParameters* params, Device** device);
+
+private:
+    Direct3D() = default;
+    ~Direct3D() = default;
+    std::uint32_t refs_ = 1;
+};
+
+// Test hooks: force creation steps to fail so the games' failure paths can be reached.
+struct DeviceFaults {
+    bool fail_create_direct3d = false;
+    bool fail_display_mode = false;
+    bool fail_hal_hardware = false;  // HAL + hardware vertex processing
+    bool fail_hal_software = false;  // HAL + software (or mixed) vertex processing
+    bool fail_ref = false;           // reference rasteriser
+};
+void SetDeviceFaults(const DeviceFaults& faults);
+DeviceFaults GetDeviceFaults();
+
+class Device {
+public:
+    std::uint32_t AddRef();
+    std::uint32_t Release();
+
+    Result TestCooperativeLevel() const;  // kOk, kErrDeviceLost or kErrDeviceNotReset
+    Result Reset(PresentParameters* params);
+    Result Clear(std::uint32_t count, const Rect* rects, std::uint32_t flags, std::uint32_t color,
+                 float z, std::uint32_t stencil);
+    Result BeginScene();
+    Result EndScene();
+    // Hands the back buffer to the window's host. Fails with kErrDeviceLost while lost.
+    Result Present(const Rect* source, const Rect* dest, WindowHandle override_window,
+                   const void* dirty_region);
+
+    Result SetRenderState(RenderState state, std::uint32_t value);
+    Result GetRenderState(RenderState state, std::uint32_t* value) const;
+    Result SetTextureStageState(std::uint32_t stage, StageState state, std::uint32_t value);
+    Result GetTextureStageState(std::uint32_t stage, StageState state, std::uint32_t* value) const;
+    Result SetSamplerState(std::uint32_t sampler, SamplerState state, std::uint32_t value);
+    Result GetSamplerState(std::uint32_t sampler, SamplerState state, std::uint32_t* value) const;
+    Result SetTexture(std::uint32_t stage, Texture* texture);  // the device holds a reference
+    Texture* GetBoundTexture(std::uint32_t stage) const;
+    Result SetFVF(std::uint32_t fvf);
+    Result SetTransform(TransformState state, const Matrix* matrix);
+    Result GetTransform(TransformState state, Matrix* matrix) const;
+    Result DrawPrimitiveUP(Primitive type, std::uint32_t primitive_count, const void* vertices,
+                           std::uint32_t stride);
+
+    Result CreateTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels,
+                         std::uint32_t usage, Format format, std::uint32_t pool, Texture** texture);
+
+    // The back buffer as the host will see it; for tests, screenshots and GDI-style reads.
+    FrameView BackBuffer() const;
+    // Test hook: the device becomes lost; Present fails until Reset succeeds.
+    void InjectLost();
+
+    struct Impl;
+
+private:
+    friend class Direct3D;
+    Device(WindowHandle window, const PresentParameters& params);
+    ~Device();
+    std::unique_ptr<Impl> impl_;
+    std::uint32_t refs_ = 1;
+};
+
+// Writes a frame as a PNG file (screenshots, test artifacts). Returns false on failure.
+bool SaveFramePng(const FrameView& frame, const char* path);
+
+}  // namespace platform::gfx

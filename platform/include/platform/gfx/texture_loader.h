@@ -1,0 +1,31 @@
+#pragma once
+// The utility library's texture loaders: pictures from files into device textures.
+#include <cstdint>
+
+#include "platform/gfx/device.h"
+
+namespace platform::gfx {
+
+inline constexpr std::uint32_t kDefault = 0xFFFFFFFFu;         // default size / levels / filter
+inline constexpr std::uint32_t kDefaultNonPow2 = 0xFFFFFFFEu;  // size of the file, unrounded
+inline constexpr std::uint32_t kPoolDefault = 0;
+inline constexpr std::uint32_t kPoolManaged = 1;
+
+struct ImageInfo {
+    std::uint32_t width = 0, height = 0, depth = 1, mip_levels = 1;
+    Format format = Format::Unknown;
+};
+
+// Default loader: file size, A8R8G8B8 (or X8R8G8B8 for pictures without alpha). On failure
+// *texture is left null and a negative result returned. Paths may use '\\' separators.
+Result CreateTextureFromFile(Device* device, const char* path, Texture** texture);
+
+// Extended loader. colour_key != 0: texels of exactly that ARGB colour become 0x00000000.
+Result CreateTextureFromFileEx(Device* device, const char* path, std::uint32_t width,
+                               std::uint32_t height, std::uint32_t mip_levels,
+                               std::uint32_t usage, Format format, std::uint32_t pool,
+                               std::uint32_t filter, std::uint32_t mip_filter,
+                               std::uint32_t color_key, ImageInfo* info, void* palette,
+                               Texture** texture);
+
+}  // namespace platform::gfx
