@@ -1,30 +1,257 @@
 #include "sdl/message_box.h"
 
+#include <SDL.h>
+
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/message_box.h"
+#include "text/message_box_view.h"
 
 namespace platform::sdl {
+namespace {
 
-// Placeholder until the text-service box lands: SDL's own box.
+constexpr Uint32 kWaitMs = 500;
+
+bool IsInputEvent(Uint32 type) {
+    return (type >= SDL_KEYDOWN && type < SDL_JOYAXISMOTION) || type == SDL_TEXTEDITING ||
+           type == SDL_TEXTINPUT;
+}
+
+Uint32 EventWindowId(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_WINDOWEVENT:
+            return e.window.windowID;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            return e.key.windowID;
+        case SDL_TEXTINPUT:
+            return e.text.windowID;
+        case SDL_TEXTEDITING:
+            return e.edit.windowID;
+        case SDL_MOUSEMOTION:
+            return e.motion.windowID;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            return e.button.windowID;
+        case SDL_MOUSEWHEEL:
+            return e.wheel.windowID;
+        default:
+            return 0;
+    }
+}
+
+class BoxWindow {
+  public:
+    BoxWindow(SDL_Window* owner, std::string_view text, std::string_view caption,
+              std::uint32_t type)
+        : view_(text, type), focused_(view_.default_button()) {
+        const text::Size size = view_.size();
+        int x = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+        int y = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+        if (owner != nullptr) {
+            int ox = 0, oy = 0, ow = 0, oh = 0;
+            SDL_GetWindowPosition(owner, &ox, &oy);
+            SDL_GetWindowSize(owner, &ow, &oh);
+            x = ox + (ow - size.width) / 2;
+            y = oy + (oh - size.height) / 2;
+        }
+        const std::string title(caption);
+        window_ = SDL_CreateWindow(title.c_str(), x, y, size.width, size.height,
+                                   SDL_WINDOW_HIDDEN | SDL_WINDOW_ALWAYS_ON_TOP);
+        if (window_ == nullptr) {
+            return;
+        }
+        if (owner != nullptr) {
+            SDL_SetWindowModalFor(window_, owner);
+        }
+        pixels_.assign(static_cast<std::size_t>(size.width) * size.height, 0);
+        SDL_ShowWindow(window_);
+        SDL_RaiseWindow(window_);
+        SDL_SetWindowInputFocus(window_);
+        id_ = SDL_GetWindowID(window_);
+        Present();
+    }
+    ~BoxWindow() {
+        if (window_ != nullptr) {
+            SDL_DestroyWindow(window_);
+        }
+    }
+    BoxWindow(const BoxWindow&) = delete;
+    BoxWindow& operator=(const BoxWindow&) = delete;
+
+    bool ok() const { return window_ != nullptr; }
+    Uint32 id() const { return id_; }
+
+    // Handles one event of this window; returns the answer once there is one, else 0.
+    int Handle(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                    return view_.close_answer();
+                }
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    Present();
+                }
+                return 0;
+            case SDL_KEYDOWN:
+                return OnKey(e.key.keysym);
+            case SDL_MOUSEMOTION:
+                SetHover(view_.ButtonAt(e.motion.x, e.motion.y));
+                return 0;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    pressed_ = view_.ButtonAt(e.button.x, e.button.y);
+                    hovered_ = pressed_;
+                    focused_ = pressed_ >= 0 ? pressed_ : focused_;
+                    Present();
+                }
+                return 0;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    const int under = view_.ButtonAt(e.button.x, e.button.y);
+                    const int was_pressed = pressed_;
+                    pressed_ = -1;
+                    Present();
+                    if (under >= 0 && under == was_pressed) {
+                        return view_.buttons()[static_cast<std::size_t>(under)].id;
+                    }
+                }
+                return 0;
+            default:
+                return 0;
+        }
+    }
+
+    int close_answer() const { return view_.close_answer(); }
+
+  private:
+    int OnKey(const SDL_Keysym& key) {
+        const int count = static_cast<int>(view_.buttons().size());
+        switch (key.sym) {
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER:
+            case SDLK_SPACE:
+                return view_.buttons()[static_cast<std::size_t>(focused_)].id;
+            case SDLK_ESCAPE:
+                return view_.close_answer();
+            case SDLK_TAB:
+                MoveFocus((key.mod & KMOD_SHIFT) != 0 ? count - 1 : 1);
+                return 0;
+            case SDLK_RIGHT:
+            case SDLK_DOWN:
+                MoveFocus(1);
+                return 0;
+            case SDLK_LEFT:
+            case SDLK_UP:
+                MoveFocus(count - 1);
+                return 0;
+            default:
+                break;
+        }
+        if (key.sym > 0 && key.sym < 0x80) {
+            const int index = view_.ButtonForKey(static_cast<char32_t>(key.sym));
+            if (index >= 0) {
+                return view_.buttons()[static_cast<std::size_t>(index)].id;
+            }
+        }
+        return 0;
+    }
+
+    void MoveFocus(int step) {
+        const int count = static_cast<int>(view_.buttons().size());
+        focused_ = (focused_ + step) % count;
+        Present();
+    }
+
+    void SetHover(int index) {
+        if (index != hovered_) {
+            hovered_ = index;
+            Present();
+        }
+    }
+
+    void Present() {
+        const text::Size size = view_.size();
+        view_.Paint({pixels_.data(), size.width, size.height, size.width}, focused_, hovered_,
+                    pressed_);
+        SDL_Surface* target = SDL_GetWindowSurface(window_);
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+            pixels_.data(), size.width, size.height, 32, size.width * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (target != nullptr && source != nullptr) {
+            SDL_BlitSurface(source, nullptr, target, nullptr);
+            SDL_UpdateWindowSurface(window_);
+        }
+        SDL_FreeSurface(source);
+    }
+
+    text::MessageBoxView view_;
+    SDL_Window* window_ = nullptr;
+    Uint32 id_ = 0;
+    std::vector<std::uint32_t> pixels_;
+    int focused_ = 0;
+    int hovered_ = -1;
+    int pressed_ = -1;
+};
+
+}  // namespace
+
 int ShowMessageBox(SDL_Window* owner, std::string_view text, std::string_view caption,
                    std::uint32_t type) {
-    const std::string t(text), c(caption);
-    const bool yes_no = (type & kMbButtonMask) == kMbYesNo;
-    SDL_MessageBoxButtonData buttons[2];
-    int count = 0;
-    if (yes_no) {
-        buttons[count++] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kIdYes, "Yes"};
-        buttons[count++] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kIdNo, "No"};
-    } else {
-        buttons[count++] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kIdOk, "OK"};
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "message box \"%.*s\" cannot be shown (%s): %.*s\n",
+                     static_cast<int>(caption.size()), caption.data(), SDL_GetError(),
+                     static_cast<int>(text.size()), text.data());
+        return 0;
     }
-    SDL_MessageBoxData data{SDL_MESSAGEBOX_INFORMATION, owner, c.c_str(), t.c_str(), count,
-                            buttons, nullptr};
-    int answer = yes_no ? kIdNo : kIdOk;
-    if (SDL_ShowMessageBox(&data, &answer) != 0) {
-        return yes_no ? kIdNo : kIdOk;
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "dummy" || driver == "offscreen") {
+        // Nobody could see or answer the box: say so instead of waiting forever.
+        std::fprintf(stderr, "message box \"%.*s\" cannot be shown (video driver %s): %.*s\n",
+                     static_cast<int>(caption.size()), caption.data(), driver.c_str(),
+                     static_cast<int>(text.size()), text.data());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return 0;
     }
+    int answer = 0;
+    std::vector<SDL_Event> deferred;  // other windows' non-input events, handed back afterwards
+    {
+        BoxWindow box(owner, text, caption, type);
+        if (!box.ok()) {
+            std::fprintf(stderr, "message box \"%.*s\" cannot be shown (%s): %.*s\n",
+                         static_cast<int>(caption.size()), caption.data(), SDL_GetError(),
+                         static_cast<int>(text.size()), text.data());
+        }
+        while (box.ok() && answer == 0) {
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, kWaitMs) == 0) {
+                continue;
+            }
+            if (e.type == SDL_QUIT) {
+                // Asked to end the program while the box is up: close it and pass the request on.
+                deferred.push_back(e);
+                answer = box.close_answer();
+            } else if (EventWindowId(e) == box.id()) {
+                answer = box.Handle(e);
+                if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                    // Closing the only window makes SDL ask to quit: that belongs to the box.
+                    SDL_FlushEvent(SDL_QUIT);
+                }
+            } else if (!IsInputEvent(e.type)) {
+                deferred.push_back(e);
+            }
+        }
+    }
+    for (SDL_Event& e : deferred) {
+        SDL_PushEvent(&e);
+    }
+    if (owner != nullptr) {
+        SDL_RaiseWindow(owner);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return answer;
 }
 

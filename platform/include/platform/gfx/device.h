@@ -40,7 +40,8 @@ private:
 
 class Direct3D {
 public:
-    // Null when the system cannot provide one (or a test made it fail).
+    // Null when the system cannot provide one (or a test made it fail). Version 32 (or 31) is
+    // the Direct3D 9 interface, 120/220 the Direct3D 8 one; both create the same device.
     static Direct3D* Create(std::uint32_t sdk_version);
     std::uint32_t AddRef();
     std::uint32_t Release();
@@ -50,8 +51,9 @@ public:
                         std::uint32_t behavior_flags, PresentParameters* params, Device** device);
 
 private:
-    Direct3D() = default;
+    explicit Direct3D(std::uint32_t sdk_version) : sdk_version_(sdk_version) {}
     ~Direct3D() = default;
+    std::uint32_t sdk_version_;  // 100 and above: the Direct3D 8 interface
     std::uint32_t refs_ = 1;
 };
 
@@ -77,7 +79,10 @@ public:
                  float z, std::uint32_t stencil);
     Result BeginScene();
     Result EndScene();
-    // Hands the back buffer to the window's host. Fails with kErrDeviceLost while lost.
+    // Hands the back buffer to the window's host. Fails with kErrDeviceLost while lost. Unless
+    // the presentation interval is kPresentIntervalImmediate (or the device came from the
+    // Direct3D 8 interface, whose windowed presents do not wait), it first waits for the next
+    // 60 Hz retrace of the host clock, as a display's vertical blank paces the games.
     Result Present(const Rect* source, const Rect* dest, WindowHandle override_window,
                    const void* dirty_region);
 
@@ -92,6 +97,11 @@ public:
     Result SetFVF(std::uint32_t fvf);
     Result SetTransform(TransformState state, const Matrix* matrix);
     Result GetTransform(TransformState state, Matrix* matrix) const;
+    // The viewport must lie inside the back buffer; Reset restores the whole back buffer.
+    Result SetViewport(const Viewport* viewport);
+    Result GetViewport(Viewport* viewport) const;
+    // Draws from memory with the vertex format of SetFVF. Fails outside BeginScene/EndScene;
+    // succeeds without drawing while the device is lost.
     Result DrawPrimitiveUP(Primitive type, std::uint32_t primitive_count, const void* vertices,
                            std::uint32_t stride);
 
@@ -100,7 +110,8 @@ public:
 
     // The back buffer as the host will see it; for tests, screenshots and GDI-style reads.
     FrameView BackBuffer() const;
-    // Test hook: the device becomes lost; Present fails until Reset succeeds.
+    // Test hook: the device becomes lost; Present fails until Reset succeeds. Reset, as on
+    // the system it stands in for, returns every state to its default and unbinds textures.
     void InjectLost();
 
     struct Impl;

@@ -10,6 +10,9 @@ inline constexpr std::uint32_t kDefault = 0xFFFFFFFFu;         // default size /
 inline constexpr std::uint32_t kDefaultNonPow2 = 0xFFFFFFFEu;  // size of the file, unrounded
 inline constexpr std::uint32_t kPoolDefault = 0;
 inline constexpr std::uint32_t kPoolManaged = 1;
+// Filters for resizing to an explicit size.
+inline constexpr std::uint32_t kFilterNone = 1;   // no scaling: the picture sits top left
+inline constexpr std::uint32_t kFilterPoint = 2;  // nearest texel; any other value is linear
 
 struct ImageInfo {
     std::uint32_t width = 0, height = 0, depth = 1, mip_levels = 1;
@@ -17,10 +20,15 @@ struct ImageInfo {
 };
 
 // Default loader: file size, A8R8G8B8 (or X8R8G8B8 for pictures without alpha). On failure
-// *texture is left null and a negative result returned. Paths may use '\\' separators.
+// *texture is left null and a negative result returned: kErrNotFound for a missing file,
+// kErrInvalidData for one no decoder reads. Paths may use '\\' separators.
+// Reads PNG, JPEG, BMP and DDS.
 Result CreateTextureFromFile(Device* device, const char* path, Texture** texture);
 
 // Extended loader. colour_key != 0: texels of exactly that ARGB colour become 0x00000000.
+// width/height 0, kDefault or kDefaultNonPow2 keep the file's size; other values resize.
+// format Unknown takes A8R8G8B8 or X8R8G8B8 as the default loader does (A8R8G8B8 with a colour
+// key); 16-bit formats keep 32-bit storage with their channel precision. Only level 0 is kept.
 Result CreateTextureFromFileEx(Device* device, const char* path, std::uint32_t width,
                                std::uint32_t height, std::uint32_t mip_levels,
                                std::uint32_t usage, Format format, std::uint32_t pool,

@@ -11,20 +11,28 @@ inline constexpr Result kErrDeviceLost = static_cast<Result>(0x88760868u);
 inline constexpr Result kErrDeviceNotReset = static_cast<Result>(0x88760869u);
 inline constexpr Result kErrNotAvailable = static_cast<Result>(0x8876086Au);
 inline constexpr Result kErrInvalidCall = static_cast<Result>(0x8876086Cu);
+inline constexpr Result kErrNotFound = static_cast<Result>(0x88760866u);
+inline constexpr Result kErrInvalidData = static_cast<Result>(0x88760B59u);  // undecodable file
 inline constexpr bool Succeeded(Result r) { return r >= 0; }
 inline constexpr bool Failed(Result r) { return r < 0; }
 
 enum class Format : std::uint32_t {
     Unknown = 0,
+    R8G8B8 = 20,
     A8R8G8B8 = 21,
     X8R8G8B8 = 22,
     R5G6B5 = 23,
     X1R5G5B5 = 24,
     A1R5G5B5 = 25,
     A4R4G4B4 = 26,
+    P8 = 41,
+    L8 = 50,
     D16 = 80,
     D24S8 = 75,
     D24X8 = 77,
+    Dxt1 = 0x31545844,
+    Dxt3 = 0x33545844,
+    Dxt5 = 0x35545844,
 };
 
 enum class DeviceType : std::uint32_t { Hal = 1, Ref = 2, Sw = 3 };
@@ -55,6 +63,7 @@ enum class RenderState : std::uint32_t {
     FogEnable = 28,
     SpecularEnable = 29,
     Lighting = 137,
+    TextureFactor = 60,
     Ambient = 139,
     ColorVertex = 141,
     NormalizeNormals = 143,
@@ -107,6 +116,12 @@ enum class TextureOp : std::uint32_t {
     Modulate2x = 5,
     Modulate4x = 6,
     Add = 7,
+    AddSigned = 8,
+    Subtract = 10,
+    BlendDiffuseAlpha = 12,
+    BlendTextureAlpha = 13,
+    BlendFactorAlpha = 14,
+    BlendCurrentAlpha = 16,
 };
 
 // Texture-stage arguments.
@@ -114,6 +129,9 @@ inline constexpr std::uint32_t kTaDiffuse = 0;
 inline constexpr std::uint32_t kTaCurrent = 1;
 inline constexpr std::uint32_t kTaTexture = 2;
 inline constexpr std::uint32_t kTaTFactor = 3;
+inline constexpr std::uint32_t kTaSelectMask = 0x0F;
+inline constexpr std::uint32_t kTaComplement = 0x10;      // 1 - argument
+inline constexpr std::uint32_t kTaAlphaReplicate = 0x20;  // the argument's alpha in every channel
 
 enum class SamplerState : std::uint32_t {
     AddressU = 1,
@@ -153,6 +171,12 @@ enum class TransformState : std::uint32_t { View = 2, Projection = 3, World = 25
 
 struct Rect {
     std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// Pre-transformed vertices are clipped to the viewport; z is kept within [min_z, max_z].
+struct Viewport {
+    std::uint32_t x = 0, y = 0, width = 0, height = 0;
+    float min_z = 0.0f, max_z = 1.0f;
 };
 
 struct Matrix {

@@ -1,0 +1,229 @@
+// Frames from the games drawn by the software device and by SDL2's software renderer
+// (SDL_RenderGeometry into a 640 × 480 surface) with the same triangles and blend modes.
+// Prints the median milliseconds per frame of each and the ratio SDL / device.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "bench_workloads.h"
+#include "platform/gfx/device.h"
+
+namespace {
+
+using namespace platform::gfx;
+using bench::BlendKind;
+using bench::PictureId;
+using bench::Workload;
+
+constexpr int kWidth = 640, kHeight = 480;
+constexpr int kPictureCount = static_cast<int>(PictureId::None);
+
+struct Vertex {
+    float x, y, z, rhw;
+    std::uint32_t color;
+    float u, v;
+};
+
+class DeviceRenderer {
+public:
+    DeviceRenderer() {
+        d3d_ = Direct3D::Create(32);
+        PresentParameters pp;
+        pp.back_buffer_width = kWidth;
+        pp.back_buffer_height = kHeight;
+        pp.back_buffer_format = Format::X8R8G8B8;
+        pp.windowed = 1;
+        pp.enable_auto_depth_stencil = 1;
+        pp.auto_depth_stencil_format = Format::D24S8;
+        pp.presentation_interval = kPresentIntervalImmediate;
+        d3d_->CreateDevice(0, DeviceType::Hal, nullptr, kCreateHardwareVertexProcessing, &pp,
+                           &device_);
+        for (int i = 0; i < kPictureCount; ++i) {
+            const bench::Picture& p = bench::GetPicture(static_cast<PictureId>(i));
+            device_->CreateTexture(static_cast<std::uint32_t>(p.width),
+                                   static_cast<std::uint32_t>(p.height), 1, 0, Format::A8R8G8B8,
+                                   1, &textures_[i]);
+            std::copy(p.pixels.begin(), p.pixels.end(), textures_[i]->Pixels());
+        }
+        // The framework's set-up: modulate texture and diffuse, point sampling, no z writes.
+        auto stage = [this](StageState s, std::uint32_t v) {
+            device_->SetTextureStageState(0, s, v);
+        };
+        stage(StageState::ColorOp, static_cast<std::uint32_t>(TextureOp::Modulate));
+        stage(StageState::ColorArg1, kTaTexture);
+        stage(StageState::ColorArg2, kTaDiffuse);
+        stage(StageState::AlphaOp, static_cast<std::uint32_t>(TextureOp::Modulate));
+        stage(StageState::AlphaArg1, kTaTexture);
+        stage(StageState::AlphaArg2, kTaDiffuse);
+        device_->SetRenderState(RenderState::ZWriteEnable, 0);
+        device_->SetRenderState(RenderState::AlphaBlendEnable, 1);
+        device_->SetFVF(kFvfXyzRhw | kFvfDiffuse | kFvfTex1);
+    }
+    ~DeviceRenderer() {
+        for (Texture* t : textures_) {
+            t->Release();
+        }
+        device_->Release();
+        d3d_->Release();
+    }
+
+    void Frame(const Workload& w) {
+        const auto filter = static_cast<std::uint32_t>(w.linear ? Filter::Linear : Filter::Point);
+        device_->SetSamplerState(0, SamplerState::MinFilter, filter);
+        device_->SetSamplerState(0, SamplerState::MagFilter, filter);
+        device_->Clear(0, nullptr, kClearTarget | kClearZBuffer, w.clear_color, 1.0f, 0);
+        device_->BeginScene();
+        for (const bench::QuadDraw& q : w.quads) {
+            const bool add = q.blend == BlendKind::Additive;
+            device_->SetRenderState(RenderState::SrcBlend, static_cast<std::uint32_t>(
+                                                               add ? Blend::One : Blend::SrcAlpha));
+            device_->SetRenderState(RenderState::DestBlend,
+                                    static_cast<std::uint32_t>(add ? Blend::One
+                                                                   : Blend::InvSrcAlpha));
+            device_->SetTexture(0, q.picture == PictureId::None
+                                       ? nullptr
+                                       : textures_[static_cast<int>(q.picture)]);
+            const Vertex v[4] = {{q.x0, q.y0, 0, 1, q.color, q.u0, q.v0},
+                                 {q.x1, q.y0, 0, 1, q.color, q.u1, q.v0},
+                                 {q.x1, q.y1, 0, 1, q.color, q.u1, q.v1},
+                                 {q.x0, q.y1, 0, 1, q.color, q.u0, q.v1}};
+            device_->DrawPrimitiveUP(Primitive::TriangleFan, 2, v, sizeof(Vertex));
+        }
+        device_->SetTexture(0, nullptr);
+        device_->EndScene();
+    }
+    platform::FrameView Frame() const { return device_->BackBuffer(); }
+
+private:
+    Direct3D* d3d_ = nullptr;
+    Device* device_ = nullptr;
+    Texture* textures_[kPictureCount] = {};
+};
+
+class SdlRenderer {
+public:
+    SdlRenderer() {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        for (int i = 0; i < kPictureCount; ++i) {
+            const bench::Picture& p = bench::GetPicture(static_cast<PictureId>(i));
+            textures_[i] = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STATIC, p.width, p.height);
+            SDL_UpdateTexture(textures_[i], nullptr, p.pixels.data(), p.width * 4);
+        }
+    }
+    ~SdlRenderer() {
+        for (SDL_Texture* t : textures_) {
+            SDL_DestroyTexture(t);
+        }
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+    }
+    bool Ready() const { return renderer_ != nullptr; }
+
+    void Frame(const Workload& w) {
+        const SDL_ScaleMode scale = w.linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+        for (SDL_Texture* t : textures_) {
+            SDL_SetTextureScaleMode(t, scale);
+        }
+        SDL_SetRenderDrawColor(renderer_, (w.clear_color >> 16) & 0xFF,
+                               (w.clear_color >> 8) & 0xFF, w.clear_color & 0xFF, 0xFF);
+        SDL_RenderClear(renderer_);
+        static const int indices[6] = {0, 1, 2, 0, 2, 3};
+        for (const bench::QuadDraw& q : w.quads) {
+            const SDL_BlendMode mode =
+                q.blend == BlendKind::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+            SDL_Texture* tex =
+                q.picture == PictureId::None ? nullptr : textures_[static_cast<int>(q.picture)];
+            if (tex != nullptr) {
+                SDL_SetTextureBlendMode(tex, mode);
+            } else {
+                SDL_SetRenderDrawBlendMode(renderer_, mode);
+            }
+            const SDL_Color c{static_cast<Uint8>(q.color >> 16), static_cast<Uint8>(q.color >> 8),
+                              static_cast<Uint8>(q.color), static_cast<Uint8>(q.color >> 24)};
+            const SDL_Vertex v[4] = {{{q.x0, q.y0}, c, {q.u0, q.v0}},
+                                     {{q.x1, q.y0}, c, {q.u1, q.v0}},
+                                     {{q.x1, q.y1}, c, {q.u1, q.v1}},
+                                     {{q.x0, q.y1}, c, {q.u0, q.v1}}};
+            SDL_RenderGeometry(renderer_, tex, v, 4, indices, 6);
+        }
+        SDL_RenderFlush(renderer_);
+    }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* textures_[kPictureCount] = {};
+};
+
+void DeviceFrame(benchmark::State& state, const Workload* w) {
+    static DeviceRenderer renderer;
+    for (auto _ : state) {
+        renderer.Frame(*w);
+        benchmark::DoNotOptimize(renderer.Frame().pixels[0]);
+    }
+}
+
+void SdlFrame(benchmark::State& state, const Workload* w) {
+    static SdlRenderer renderer;
+    if (!renderer.Ready()) {
+        state.SkipWithError("no SDL software renderer");
+        return;
+    }
+    for (auto _ : state) {
+        renderer.Frame(*w);
+    }
+}
+
+// Keeps the median of each benchmark for the closing table.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.aggregate_name == "median") {
+                medians[run.run_name.function_name] =
+                    run.GetAdjustedRealTime() * 1e3 /
+                    benchmark::GetTimeUnitMultiplier(run.time_unit);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> medians;  // milliseconds per frame
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (const Workload& w : bench::Workloads()) {
+        benchmark::RegisterBenchmark(("device/" + w.name).c_str(), DeviceFrame, &w)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(9)
+            ->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark(("sdl2_software/" + w.name).c_str(), SdlFrame, &w)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(9)
+            ->ReportAggregatesOnly(true);
+    }
+    benchmark::Initialize(&argc, argv);
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n%-22s %12s %14s %8s\n", "workload (median)", "device ms", "SDL2 sw ms",
+                "ratio");
+    for (const Workload& w : bench::Workloads()) {
+        const auto d = reporter.medians.find("device/" + w.name);
+        const auto s = reporter.medians.find("sdl2_software/" + w.name);
+        if (d == reporter.medians.end() || s == reporter.medians.end()) {
+            continue;
+        }
+        std::printf("%-22s %12.3f %14.3f %7.2fx\n", w.name.c_str(), d->second, s->second,
+                    s->second / d->second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

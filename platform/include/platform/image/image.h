@@ -1,0 +1,91 @@
+#pragma once
+// Picture decoding and encoding: PNG, JPEG, BMP and DDS to and from 32-bit ARGB pixels.
+//
+// Every decoder takes untrusted bytes: sizes and offsets are checked against the data, a
+// truncated or hostile file makes the call return false and leaves *out empty.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform::image {
+
+// Largest width or height accepted, and largest pixel count (a 256 MB picture).
+inline constexpr int kMaxDimension = 16384;
+inline constexpr std::int64_t kMaxPixels = std::int64_t{64} * 1024 * 1024;
+
+// Lowers the pixel-count cap (fuzzing keeps hostile headers from asking for huge buffers).
+void SetPixelLimit(std::int64_t max_pixels);
+std::int64_t PixelLimit();
+
+enum class FileFormat { Unknown, Png, Jpeg, Bmp, Dds };
+
+// How the file stored its pixels, as reported to the texture loader.
+enum class SourceFormat : std::uint32_t {
+    Unknown = 0,
+    R8G8B8 = 20,
+    A8R8G8B8 = 21,
+    X8R8G8B8 = 22,
+    R5G6B5 = 23,
+    X1R5G5B5 = 24,
+    A1R5G5B5 = 25,
+    A4R4G4B4 = 26,
+    P8 = 41,
+    L8 = 50,
+    A8L8 = 51,
+    Dxt1 = 0x31545844,
+    Dxt3 = 0x33545844,
+    Dxt5 = 0x35545844,
+};
+
+// A decoded picture: width × height pixels 0xAARRGGBB, rows top to bottom, no padding.
+struct Image {
+    int width = 0;
+    int height = 0;
+    bool has_alpha = false;  // false: every alpha byte is 0xFF
+    SourceFormat source_format = SourceFormat::Unknown;
+    std::uint32_t mip_levels = 1;  // as the file declares; only level 0 is decoded
+    std::vector<std::uint32_t> pixels;
+
+    std::uint32_t At(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)];
+    }
+};
+
+FileFormat DetectFormat(const std::uint8_t* data, std::size_t size);
+
+bool DecodePng(const std::uint8_t* data, std::size_t size, Image* out);
+bool DecodeJpeg(const std::uint8_t* data, std::size_t size, Image* out);
+bool DecodeBmp(const std::uint8_t* data, std::size_t size, Image* out);
+bool DecodeDds(const std::uint8_t* data, std::size_t size, Image* out);
+// Any of the four, chosen by the file's signature.
+bool DecodeImage(const std::uint8_t* data, std::size_t size, Image* out);
+
+// Whole file into memory. Game paths may use '\\' separators. Files over 256 MB are refused.
+bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>* out);
+bool LoadImageFile(const std::string& path, Image* out);
+
+// Encoders take width × height pixels 0xAARRGGBB with a row pitch in pixels.
+struct PixelsView {
+    const std::uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int pitch = 0;
+};
+
+// PNG, 8 bits per channel; RGBA when with_alpha, else RGB.
+bool EncodePng(const PixelsView& view, bool with_alpha, std::vector<std::uint8_t>* out);
+// BMP, bottom-up, uncompressed. bits 24 or 32 (alpha kept); 8 builds a palette of the picture's
+// colours and fails when there are more than 256.
+bool EncodeBmp(const PixelsView& view, int bits, std::vector<std::uint8_t>* out);
+
+enum class DdsFormat { A8R8G8B8, X8R8G8B8, R5G6B5, A1R5G5B5, A4R4G4B4, Dxt1, Dxt3, Dxt5 };
+// DDS with one mip level.
+bool EncodeDds(const PixelsView& view, DdsFormat format, std::vector<std::uint8_t>* out);
+
+// Writes bytes to a file through a temporary file and a rename.
+bool WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+bool WritePngFile(const std::string& path, const PixelsView& view, bool with_alpha);
+
+}  // namespace platform::image

@@ -1,0 +1,65 @@
+#pragma once
+// The state a Device carries: buffers, render/stage/sampler states, bound textures, transforms.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "gfx/raster_types.h"
+#include "gfx/vertex_stage.h"
+#include "platform/gfx/device.h"
+
+namespace platform::gfx {
+
+inline constexpr int kStageCount = 8;
+inline constexpr int kSamplerCount = 16;
+inline constexpr std::uint32_t kRenderStateCount = 256;
+inline constexpr std::uint32_t kStageStateCount = 33;
+inline constexpr std::uint32_t kSamplerStateCount = 14;
+
+struct Device::Impl {
+    WindowHandle window = nullptr;  // focus window
+    PresentParameters params;
+    int width = 0;
+    int height = 0;
+    bool target_alpha = false;  // A8R8G8B8 back buffer keeps alpha
+    std::vector<std::uint32_t> color;
+    std::vector<float> depth;  // empty without a depth buffer
+    bool has_stencil = false;
+    // Every depth value equals depth_value (after a whole clear, until a draw writes depth):
+    // draws whose depth range passes against it skip the per-pixel test.
+    bool depth_uniform = true;
+    float depth_value = 1.0f;
+
+    std::array<std::uint32_t, kRenderStateCount> render_states{};
+    std::array<std::array<std::uint32_t, kStageStateCount>, kStageCount> stage_states{};
+    std::array<std::array<std::uint32_t, kSamplerStateCount>, kSamplerCount> sampler_states{};
+    std::array<Texture*, kStageCount> textures{};
+    std::uint32_t fvf = 0;
+    FvfLayout fvf_layout;  // DescribeFvf(fvf)
+    Matrix world, view, projection;
+    Viewport viewport;
+    bool lost = false;
+    bool in_scene = false;
+    bool direct3d8 = false;  // created through the Direct3D 8 interface
+    // Retrace pacing of Present: the host-clock time of retrace 0 and the last one used.
+    bool retrace_started = false;
+    std::uint32_t retrace_origin = 0;
+    std::int64_t last_retrace = 0;
+
+    // Sizes the buffers from params (0 means the 640 × 480 client area) and fills params in.
+    void ApplyPresentParameters(const PresentParameters& p);
+    // The states of a freshly created (or reset) device; unbinds every texture.
+    void ResetStates();
+    raster::Target MakeTarget();
+    raster::PixelSetup MakePixelSetup() const;
+    // The pixel setup of the current states, rebuilt only after a state changed; the second
+    // form has the depth test dropped (for draws that pass it everywhere).
+    const raster::PixelSetup& Setup(bool without_depth_test);
+    void StatesChanged() { setup_dirty = true; }
+
+    raster::PixelSetup cached_setup, cached_setup_no_depth;
+    bool setup_dirty = true;
+    std::uint32_t Rs(RenderState s) const { return render_states[static_cast<std::uint32_t>(s)]; }
+};
+
+}  // namespace platform::gfx

@@ -1,0 +1,487 @@
+#include "gfx/rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "gfx/pixel_ops.h"
+#include "gfx/span_fast.h"
+
+namespace platform::gfx::raster {
+namespace {
+
+constexpr int kSubBits = 8;
+constexpr double kSubScale = 1 << kSubBits;
+// Beyond this many pixels from the origin a triangle is first clipped in floating point, so
+// the fixed-point edge products stay inside 64 bits.
+constexpr double kGuard = 1 << 21;
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
+    std::int64_t q = a / b;
+    if ((a % b) != 0 && a < 0) {
+        --q;
+    }
+    return q;
+}
+
+std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
+
+// Whole pixels from 1/256 pixel units (arithmetic shifts floor, also below zero).
+inline std::int64_t FloorPixel(std::int64_t fixed) { return fixed >> kSubBits; }
+inline std::int64_t CeilPixel(std::int64_t fixed) { return -((-fixed) >> kSubBits); }
+
+// Position to 1/256 pixel, rounding halves up (within the guard band, so no overflow).
+inline std::int64_t Snap(float v) {
+    const double scaled = static_cast<double>(v) * kSubScale + 0.5;
+    std::int64_t i = static_cast<std::int64_t>(scaled);
+    if (static_cast<double>(i) > scaled) {
+        --i;
+    }
+    return i;
+}
+
+int ClampByte(double v) {
+    const int i = static_cast<int>(v + 0.5);
+    return i < 0 ? 0 : (i > 255 ? 255 : i);
+}
+
+// Shades, tests, blends and writes one pixel.
+inline void ShadePixel(const Target& t, const PixelSetup& p, int x, int y, float z,
+                       const Rgba& diffuse, double u, double v, bool linear) {
+    const std::size_t index = static_cast<std::size_t>(y) * t.pitch + x;
+    if (z < t.min_z) {
+        z = t.min_z;
+    } else if (z > t.max_z) {
+        z = t.max_z;
+    }
+    if (p.z_test && !Compare(p.z_func, z, t.depth[index])) {
+        return;
+    }
+    std::uint32_t texel0 = 0xFFFFFFFFu;
+    if (p.samples_texture) {
+        const Sampler& s = p.stages[0].sampler;
+        texel0 = linear ? SampleLinear(s, u * s.width, v * s.height)
+                        : SamplePoint(s, u * s.width, v * s.height);
+    }
+    Rgba out = p.stage_count > 0 ? CombineStages(p, diffuse, texel0, u, v) : diffuse;
+    if (p.alpha_test && !CompareInt(p.alpha_func, out.a, p.alpha_ref)) {
+        return;
+    }
+    std::uint32_t* dst = t.color + index;
+    if (p.blend) {
+        Rgba d = Unpack(*dst);
+        if (!t.keeps_alpha) {
+            d.a = 255;
+        }
+        out = BlendPixel(p, out, d);
+    }
+    if (!t.keeps_alpha) {
+        out.a = 255;
+    }
+    *dst = Pack(out);
+    if (p.z_write) {
+        t.depth[index] = z;
+    }
+}
+
+struct Plane {
+    double dx = 0, dy = 0, c = 0;
+    double At(double x, double y) const { return dx * x + dy * y + c; }
+};
+
+struct Interpolants {
+    Plane z, q, r, g, b, a, u, v;
+    bool perspective = false;
+    bool gouraud = false;
+    bool linear = false;
+    Rgba flat;
+};
+
+Plane MakePlane(const double xs[3], const double ys[3], const double fs[3], double inv_det) {
+    Plane pl;
+    pl.dx = ((fs[1] - fs[0]) * (ys[2] - ys[0]) - (fs[2] - fs[0]) * (ys[1] - ys[0])) * inv_det;
+    pl.dy = ((fs[2] - fs[0]) * (xs[1] - xs[0]) - (fs[1] - fs[0]) * (xs[2] - xs[0])) * inv_det;
+    pl.c = fs[0] - pl.dx * xs[0] - pl.dy * ys[0];
+    return pl;
+}
+
+bool FiniteVertex(const Vertex& v) {
+    // x × 0 is 0 for every finite x and NaN for infinities and NaNs.
+    const float zero = v.x * 0.0f + v.y * 0.0f + v.z * 0.0f + v.rhw * 0.0f + v.u * 0.0f +
+                       v.v * 0.0f + v.r * 0.0f + v.g * 0.0f + v.b * 0.0f + v.a * 0.0f;
+    return zero == 0.0f;
+}
+
+void ShadeSpan(const Target& t, const PixelSetup& p, const Interpolants& in, int y, int x0,
+               int x1) {
+    const double fy = y;
+    for (int x = x0; x <= x1; ++x) {
+        const double fx = x;
+        const float z = static_cast<float>(in.z.At(fx, fy));
+        double w = 1.0;
+        if (in.perspective) {
+            const double q = in.q.At(fx, fy);
+            w = q != 0.0 ? 1.0 / q : 0.0;
+        }
+        Rgba diffuse = in.flat;
+        if (in.gouraud) {
+            diffuse = {ClampByte(in.r.At(fx, fy) * w), ClampByte(in.g.At(fx, fy) * w),
+                       ClampByte(in.b.At(fx, fy) * w), ClampByte(in.a.At(fx, fy) * w)};
+        }
+        const double u = in.u.At(fx, fy) * w;
+        const double v = in.v.At(fx, fy) * w;
+        ShadePixel(t, p, x, y, z, diffuse, u, v, in.linear);
+    }
+}
+
+void Rasterize(const Target& t, const PixelSetup& p, const Vertex* vs[3]) {
+    // Fixed-point positions, counter-clockwise triangles turned round (culling is done).
+    std::int64_t X[3], Y[3];
+    for (int i = 0; i < 3; ++i) {
+        X[i] = Snap(vs[i]->x);
+        Y[i] = Snap(vs[i]->y);
+    }
+    std::int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
+    if (area == 0) {
+        return;
+    }
+    if (area < 0) {
+        std::swap(X[1], X[2]);
+        std::swap(Y[1], Y[2]);
+        std::swap(vs[1], vs[2]);
+        area = -area;
+    }
+
+    const std::int64_t min_y = std::min({Y[0], Y[1], Y[2]});
+    const std::int64_t max_y = std::max({Y[0], Y[1], Y[2]});
+    const std::int64_t min_x = std::min({X[0], X[1], X[2]});
+    const std::int64_t max_x = std::max({X[0], X[1], X[2]});
+    const int row_begin =
+        static_cast<int>(std::max<std::int64_t>(CeilPixel(min_y), t.clip_top));
+    const int row_end =
+        static_cast<int>(std::min<std::int64_t>(FloorPixel(max_y), t.clip_bottom - 1));
+    const int col_begin =
+        static_cast<int>(std::max<std::int64_t>(CeilPixel(min_x), t.clip_left));
+    const int col_end =
+        static_cast<int>(std::min<std::int64_t>(FloorPixel(max_x), t.clip_right - 1));
+    if (row_begin > row_end || col_begin > col_end) {
+        return;
+    }
+
+    // Edge i runs from vertex i to vertex i+1; inside is E > 0, or E == 0 on a top or left edge.
+    struct Edge {
+        std::int64_t step;  // E change per pixel in x
+        std::int64_t dx, py, px_term;
+    } edges[3];
+    for (int i = 0; i < 3; ++i) {
+        const int j = (i + 1) % 3;
+        const std::int64_t dx = X[j] - X[i];
+        const std::int64_t dy = Y[j] - Y[i];
+        const bool top_left = (dy == 0 && dx > 0) || dy < 0;
+        edges[i].step = -dy * (1 << kSubBits);
+        edges[i].dx = dx;
+        edges[i].py = Y[i];
+        edges[i].px_term = dy * X[i] + (top_left ? 0 : -1);
+    }
+
+    // Attribute planes over the snapped positions.
+    const double xs[3] = {X[0] / kSubScale, X[1] / kSubScale, X[2] / kSubScale};
+    const double ys[3] = {Y[0] / kSubScale, Y[1] / kSubScale, Y[2] / kSubScale};
+    const double inv_det = kSubScale * kSubScale / static_cast<double>(area);
+    Interpolants in;
+    const double rhw[3] = {vs[0]->rhw, vs[1]->rhw, vs[2]->rhw};
+    in.perspective = !(rhw[0] == rhw[1] && rhw[1] == rhw[2]) && rhw[0] > 0 && rhw[1] > 0 &&
+                     rhw[2] > 0;
+    auto plane_of = [&](float Vertex::*field, bool weighted) {
+        double fs[3];
+        for (int i = 0; i < 3; ++i) {
+            fs[i] = static_cast<double>(vs[i]->*field) * (weighted ? rhw[i] : 1.0);
+        }
+        return MakePlane(xs, ys, fs, inv_det);
+    };
+    const bool w = in.perspective;
+    in.z = plane_of(&Vertex::z, false);
+    in.q = plane_of(&Vertex::rhw, false);
+    in.u = plane_of(&Vertex::u, w);
+    in.v = plane_of(&Vertex::v, w);
+    const Vertex& v0 = *vs[0];
+    in.gouraud = !p.flat_shading &&
+                 !(v0.r == vs[1]->r && v0.r == vs[2]->r && v0.g == vs[1]->g &&
+                   v0.g == vs[2]->g && v0.b == vs[1]->b && v0.b == vs[2]->b &&
+                   v0.a == vs[1]->a && v0.a == vs[2]->a);
+    if (in.gouraud) {
+        in.r = plane_of(&Vertex::r, w);
+        in.g = plane_of(&Vertex::g, w);
+        in.b = plane_of(&Vertex::b, w);
+        in.a = plane_of(&Vertex::a, w);
+    } else {
+        in.flat = {ClampByte(v0.r), ClampByte(v0.g), ClampByte(v0.b), ClampByte(v0.a)};
+    }
+    if (p.samples_texture) {
+        const Sampler& s = p.stages[0].sampler;
+        const double scale = std::max(
+            {std::fabs(in.u.dx * s.width), std::fabs(in.u.dy * s.width),
+             std::fabs(in.v.dx * s.height), std::fabs(in.v.dy * s.height)});
+        const Filter f = scale > 1.0 ? s.min_filter : s.mag_filter;
+        in.linear = f == Filter::Linear || f == Filter::Anisotropic;
+    }
+
+    FastSpanSetup fast;
+    const bool use_fast = !in.perspective && !in.gouraud && PrepareFastSpan(t, p, in.linear,
+                                                                           in.flat, &fast);
+    for (int y = row_begin; y <= row_end; ++y) {
+        const std::int64_t sy = static_cast<std::int64_t>(y) << kSubBits;
+        std::int64_t lo = col_begin, hi = col_end;
+        for (const Edge& e : edges) {
+            // E(px) = step × px + c ≥ 0
+            const std::int64_t c = e.dx * (sy - e.py) + e.px_term;
+            if (e.step > 0) {
+                lo = std::max(lo, CeilDiv(-c, e.step));
+            } else if (e.step < 0) {
+                hi = std::min(hi, FloorDiv(c, -e.step));
+            } else if (c < 0) {
+                lo = hi + 1;
+            }
+        }
+        if (lo > hi) {
+            continue;
+        }
+        if (use_fast) {
+            const double fy = y, fx = static_cast<double>(lo);
+            FastSpan(t, fast, y, static_cast<int>(lo), static_cast<int>(hi), in.u.At(fx, fy),
+                     in.u.dx, in.v.At(fx, fy), in.v.dx);
+        } else {
+            ShadeSpan(t, p, in, y, static_cast<int>(lo), static_cast<int>(hi));
+        }
+    }
+}
+
+// Sutherland–Hodgman against one axis-aligned boundary, in double precision.
+struct ClipVertex {
+    double x, y, z, rhw, r, g, b, a, u, v;
+};
+
+ClipVertex ToClip(const Vertex& v) {
+    return {v.x, v.y, v.z, v.rhw, v.r, v.g, v.b, v.a, v.u, v.v};
+}
+
+Vertex FromClip(const ClipVertex& c) {
+    Vertex v;
+    v.x = static_cast<float>(c.x);
+    v.y = static_cast<float>(c.y);
+    v.z = static_cast<float>(c.z);
+    v.rhw = static_cast<float>(c.rhw);
+    v.r = static_cast<float>(c.r);
+    v.g = static_cast<float>(c.g);
+    v.b = static_cast<float>(c.b);
+    v.a = static_cast<float>(c.a);
+    v.u = static_cast<float>(c.u);
+    v.v = static_cast<float>(c.v);
+    return v;
+}
+
+ClipVertex Mix(const ClipVertex& p, const ClipVertex& q, double t) {
+    auto m = [t](double a, double b) { return a + (b - a) * t; };
+    return {m(p.x, q.x), m(p.y, q.y), m(p.z, q.z), m(p.rhw, q.rhw), m(p.r, q.r),
+            m(p.g, q.g), m(p.b, q.b), m(p.a, q.a), m(p.u, q.u), m(p.v, q.v)};
+}
+
+int ClipPolygon(const ClipVertex* in, int n, ClipVertex* out, int axis, double bound,
+                bool keep_below) {
+    int count = 0;
+    for (int i = 0; i < n; ++i) {
+        const ClipVertex& p = in[i];
+        const ClipVertex& q = in[(i + 1) % n];
+        const double dp = (axis == 0 ? p.x : p.y) - bound;
+        const double dq = (axis == 0 ? q.x : q.y) - bound;
+        const bool p_in = keep_below ? dp <= 0 : dp >= 0;
+        const bool q_in = keep_below ? dq <= 0 : dq >= 0;
+        if (p_in) {
+            out[count++] = p;
+        }
+        if (p_in != q_in) {
+            out[count++] = Mix(p, q, dp / (dp - dq));
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+void DrawTriangle(const Target& target, const PixelSetup& setup, Cull cull, const Vertex& a,
+                  const Vertex& b, const Vertex& c) {
+    if (!FiniteVertex(a) || !FiniteVertex(b) || !FiniteVertex(c)) {
+        return;
+    }
+    const double cross = (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
+                         (static_cast<double>(b.y) - a.y) * (static_cast<double>(c.x) - a.x);
+    if ((cull == Cull::Ccw && cross < 0) || (cull == Cull::Cw && cross > 0)) {
+        return;
+    }
+    const Vertex* vs[3] = {&a, &b, &c};
+    bool huge = false;
+    for (const Vertex* v : vs) {
+        huge = huge || std::fabs(v->x) > kGuard || std::fabs(v->y) > kGuard;
+    }
+    if (!huge) {
+        Rasterize(target, setup, vs);
+        return;
+    }
+    // Clip to a rectangle a little larger than the clip rectangle, then draw the fan.
+    ClipVertex buf_a[9] = {ToClip(a), ToClip(b), ToClip(c)};
+    ClipVertex buf_b[9];
+    int n = 3;
+    n = ClipPolygon(buf_a, n, buf_b, 0, target.clip_left - 2.0, false);
+    n = ClipPolygon(buf_b, n, buf_a, 0, target.clip_right + 2.0, true);
+    n = ClipPolygon(buf_a, n, buf_b, 1, target.clip_top - 2.0, false);
+    n = ClipPolygon(buf_b, n, buf_a, 1, target.clip_bottom + 2.0, true);
+    for (int i = 1; i + 1 < n; ++i) {
+        const Vertex p0 = FromClip(buf_a[0]), p1 = FromClip(buf_a[i]), p2 = FromClip(buf_a[i + 1]);
+        const Vertex* tri[3] = {&p0, &p1, &p2};
+        Rasterize(target, setup, tri);
+    }
+}
+
+bool DrawRectangle(const Target& t, const PixelSetup& p, Cull cull, const Vertex& a,
+                   const Vertex& b, const Vertex& c, const Vertex& d) {
+    const Vertex* v[4] = {&a, &b, &c, &d};
+    for (const Vertex* q : v) {
+        if (!FiniteVertex(*q) || std::fabs(q->x) > kGuard || std::fabs(q->y) > kGuard) {
+            return false;
+        }
+    }
+    const bool across_first = a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x;
+    const bool down_first = a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y;
+    if (!across_first && !down_first) {
+        return false;
+    }
+    for (int i = 1; i < 4; ++i) {
+        const Vertex& q = *v[i];
+        if (q.rhw != a.rhw || q.z != a.z || q.r != a.r || q.g != a.g || q.b != a.b ||
+            q.a != a.a) {
+            return false;
+        }
+    }
+    // u must follow x alone and v follow y alone.
+    const bool mapped = across_first ? (a.v == b.v && c.v == d.v && b.u == c.u && d.u == a.u)
+                                     : (a.u == b.u && c.u == d.u && b.v == c.v && d.v == a.v);
+    if (!mapped) {
+        return false;
+    }
+    const double cross = (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
+                         (static_cast<double>(b.y) - a.y) * (static_cast<double>(c.x) - a.x);
+    if ((cull == Cull::Ccw && cross < 0) || (cull == Cull::Cw && cross > 0)) {
+        return true;
+    }
+    const Vertex& left = a.x <= c.x ? a : c;
+    const Vertex& right = a.x <= c.x ? c : a;
+    const Vertex& top = a.y <= c.y ? a : c;
+    const Vertex& bottom = a.y <= c.y ? c : a;
+    const std::int64_t xl = Snap(left.x), xr = Snap(right.x);
+    const std::int64_t yt = Snap(top.y), yb = Snap(bottom.y);
+    if (xl == xr || yt == yb) {
+        return true;  // no area
+    }
+    // Top-left rule on an axis-aligned rectangle: left and top edges in, right and bottom out.
+    const int col_begin = static_cast<int>(std::max<std::int64_t>(CeilPixel(xl), t.clip_left));
+    const int col_end =
+        static_cast<int>(std::min<std::int64_t>(CeilPixel(xr) - 1, t.clip_right - 1));
+    const int row_begin = static_cast<int>(std::max<std::int64_t>(CeilPixel(yt), t.clip_top));
+    const int row_end =
+        static_cast<int>(std::min<std::int64_t>(CeilPixel(yb) - 1, t.clip_bottom - 1));
+    if (col_begin > col_end || row_begin > row_end) {
+        return true;
+    }
+    const double x0 = xl / kSubScale, x1 = xr / kSubScale;
+    const double y0 = yt / kSubScale, y1 = yb / kSubScale;
+    const double du = (static_cast<double>(right.u) - left.u) / (x1 - x0);
+    const double u_c = left.u - du * x0;
+    const double dv = (static_cast<double>(bottom.v) - top.v) / (y1 - y0);
+    const double v_c = top.v - dv * y0;
+    const Rgba flat{ClampByte(a.r), ClampByte(a.g), ClampByte(a.b), ClampByte(a.a)};
+    bool linear = false;
+    if (p.samples_texture) {
+        const Sampler& s = p.stages[0].sampler;
+        const double scale = std::max(std::fabs(du * s.width), std::fabs(dv * s.height));
+        const Filter f = scale > 1.0 ? s.min_filter : s.mag_filter;
+        linear = f == Filter::Linear || f == Filter::Anisotropic;
+    }
+    FastSpanSetup fast;
+    if (PrepareFastSpan(t, p, linear, flat, &fast)) {
+        FastRect(t, fast, col_begin, col_end, row_begin, row_end, du * col_begin + u_c, du,
+                 dv * row_begin + v_c, dv);
+        return true;
+    }
+    Interpolants in;
+    in.u.dx = du;
+    in.u.c = u_c;
+    in.v.dy = dv;
+    in.v.c = v_c;
+    in.z.c = a.z;
+    in.q.c = a.rhw;
+    in.flat = flat;
+    in.linear = linear;
+    for (int y = row_begin; y <= row_end; ++y) {
+        ShadeSpan(t, p, in, y, col_begin, col_end);
+    }
+    return true;
+}
+
+void DrawLine(const Target& t, const PixelSetup& p, const Vertex& a, const Vertex& b) {
+    if (!FiniteVertex(a) || !FiniteVertex(b)) {
+        return;
+    }
+    const double dx = static_cast<double>(b.x) - a.x;
+    const double dy = static_cast<double>(b.y) - a.y;
+    const bool x_major = std::fabs(dx) >= std::fabs(dy);
+    const double major_a = x_major ? a.x : a.y;
+    const double major_b = x_major ? b.x : b.y;
+    const double length = major_b - major_a;
+    if (length == 0.0) {
+        return;
+    }
+    // Pixel centres on the major axis from the start, the end's pixel left out.
+    const std::int64_t start = static_cast<std::int64_t>(std::floor(major_a + 0.5));
+    const std::int64_t end = static_cast<std::int64_t>(std::floor(major_b + 0.5));
+    const std::int64_t dir = end >= start ? 1 : -1;
+    const std::int64_t limit = static_cast<std::int64_t>(kGuard);
+    if (std::llabs(start) > limit || std::llabs(end) > limit) {
+        return;
+    }
+    const bool linear = p.samples_texture && p.stages[0].sampler.mag_filter == Filter::Linear;
+    for (std::int64_t m = start; m != end; m += dir) {
+        const double s = std::clamp((static_cast<double>(m) - major_a) / length, 0.0, 1.0);
+        const double minor = x_major ? a.y + s * dy : a.x + s * dx;
+        const std::int64_t n = static_cast<std::int64_t>(std::floor(minor + 0.5));
+        const std::int64_t px = x_major ? m : n;
+        const std::int64_t py = x_major ? n : m;
+        if (px < t.clip_left || px >= t.clip_right || py < t.clip_top || py >= t.clip_bottom) {
+            continue;
+        }
+        auto lerp = [s](double x0, double x1) { return x0 + (x1 - x0) * s; };
+        const Rgba diffuse = p.flat_shading
+                                 ? Rgba{ClampByte(a.r), ClampByte(a.g), ClampByte(a.b),
+                                        ClampByte(a.a)}
+                                 : Rgba{ClampByte(lerp(a.r, b.r)), ClampByte(lerp(a.g, b.g)),
+                                        ClampByte(lerp(a.b, b.b)), ClampByte(lerp(a.a, b.a))};
+        ShadePixel(t, p, static_cast<int>(px), static_cast<int>(py),
+                   static_cast<float>(lerp(a.z, b.z)), diffuse, lerp(a.u, b.u), lerp(a.v, b.v),
+                   linear);
+    }
+}
+
+void DrawPoint(const Target& t, const PixelSetup& p, const Vertex& a) {
+    if (!FiniteVertex(a) || std::fabs(a.x) > kGuard || std::fabs(a.y) > kGuard) {
+        return;
+    }
+    const int px = static_cast<int>(std::floor(a.x + 0.5));
+    const int py = static_cast<int>(std::floor(a.y + 0.5));
+    if (px < t.clip_left || px >= t.clip_right || py < t.clip_top || py >= t.clip_bottom) {
+        return;
+    }
+    const bool linear = p.samples_texture && p.stages[0].sampler.mag_filter == Filter::Linear;
+    ShadePixel(t, p, px, py, a.z, {ClampByte(a.r), ClampByte(a.g), ClampByte(a.b), ClampByte(a.a)},
+               a.u, a.v, linear);
+}
+
+}  // namespace platform::gfx::raster

@@ -1,0 +1,743 @@
+#include "gfx/span_fast.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
+namespace platform::gfx::raster {
+namespace {
+
+using Mix = FastSpanSetup::Mix;
+using Write = FastSpanSetup::Write;
+
+// Reads texture and diffuse arguments of stage 0 (CURRENT is the diffuse colour there).
+bool ArgumentSource(std::uint32_t arg, bool* is_texture) {
+    if (arg & ~kTaSelectMask) {
+        return false;  // complement / alpha replicate
+    }
+    if (arg == kTaTexture) {
+        *is_texture = true;
+        return true;
+    }
+    if (arg == kTaDiffuse || arg == kTaCurrent) {
+        *is_texture = false;
+        return true;
+    }
+    return false;
+}
+
+bool MixFor(TextureOp op, std::uint32_t arg1, std::uint32_t arg2, Mix* mix) {
+    bool t1 = false, t2 = false;
+    switch (op) {
+        case TextureOp::SelectArg1:
+            if (!ArgumentSource(arg1, &t1)) {
+                return false;
+            }
+            *mix = t1 ? Mix::Texture : Mix::Diffuse;
+            return true;
+        case TextureOp::SelectArg2:
+            if (!ArgumentSource(arg2, &t2)) {
+                return false;
+            }
+            *mix = t2 ? Mix::Texture : Mix::Diffuse;
+            return true;
+        case TextureOp::Modulate:
+        case TextureOp::Add:
+            if (!ArgumentSource(arg1, &t1) || !ArgumentSource(arg2, &t2)) {
+                return false;
+            }
+            if (t1 == t2) {
+                return false;  // texture × texture and the like: general path
+            }
+            *mix = op == TextureOp::Modulate ? Mix::Multiply : Mix::Add;
+            return true;
+        default:
+            return false;
+    }
+}
+
+inline std::uint32_t MulPixel(std::uint32_t a, std::uint32_t b) {
+    std::uint32_t r = 0;
+    for (int s = 0; s < 32; s += 8) {
+        r |= static_cast<std::uint32_t>(Mul255(static_cast<int>((a >> s) & 0xFF),
+                                               static_cast<int>((b >> s) & 0xFF)))
+             << s;
+    }
+    return r;
+}
+
+inline std::uint32_t AddPixel(std::uint32_t a, std::uint32_t b) {
+    std::uint32_t r = 0;
+    for (int s = 0; s < 32; s += 8) {
+        const std::uint32_t c = ((a >> s) & 0xFF) + ((b >> s) & 0xFF);
+        r |= (c > 255 ? 255u : c) << s;
+    }
+    return r;
+}
+
+inline std::uint32_t Div255Pixel(std::uint32_t v) {  // v + 127 already added
+    return (v + 1 + (v >> 8)) >> 8;
+}
+
+inline std::uint32_t BlendAlphaPixel(std::uint32_t s, std::uint32_t d) {
+    const std::uint32_t a = s >> 24, ia = 255 - a;
+    std::uint32_t r = 0;
+    for (int sh = 0; sh < 32; sh += 8) {
+        const std::uint32_t v = ((s >> sh) & 0xFF) * a + ((d >> sh) & 0xFF) * ia + 127;
+        r |= Div255Pixel(v) << sh;
+    }
+    return r;
+}
+
+// (s·255 + d·(255 − a) + 127) / 255 = s + (d·(255 − a) + 127) / 255, saturated.
+inline std::uint32_t BlendPremultipliedPixel(std::uint32_t s, std::uint32_t d) {
+    const std::uint32_t ia = 255 - (s >> 24);
+    std::uint32_t r = 0;
+    for (int sh = 0; sh < 32; sh += 8) {
+        const std::uint32_t c = ((s >> sh) & 0xFF) + Div255Pixel(((d >> sh) & 0xFF) * ia + 127);
+        r |= (c > 255 ? 255u : c) << sh;
+    }
+    return r;
+}
+
+#if defined(__SSE2__)
+inline __m128i Div255x8(__m128i v) {  // floor(v / 255) in 16-bit lanes
+    return _mm_srli_epi16(_mm_mulhi_epu16(v, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
+}
+
+inline __m128i MulRound(__m128i a, __m128i b) {  // 16-bit lanes of 0..255: a·b/255 rounded
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+inline __m128i AlphaLanes(__m128i px16) {  // broadcast each pixel's alpha over its 4 lanes
+    __m128i a = _mm_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3));
+    return _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+}
+#endif
+
+// buf[i] = mix of buf[i] (texels) with the constant diffuse colour.
+void MixWithDiffuse(std::uint32_t* buf, int n, Mix color_mix, Mix alpha_mix,
+                    std::uint32_t diffuse) {
+    auto one = [&](std::uint32_t t, Mix m) {
+        switch (m) {
+            case Mix::Texture:
+                return t;
+            case Mix::Diffuse:
+                return diffuse;
+            case Mix::Multiply:
+                return MulPixel(t, diffuse);
+            case Mix::Add:
+                return AddPixel(t, diffuse);
+        }
+        return t;
+    };
+    int i = 0;
+#if defined(__SSE2__)
+    if (color_mix == alpha_mix && color_mix == Mix::Multiply) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i d16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(diffuse)), zero);
+        for (; i + 4 <= n; i += 4) {
+            const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buf + i));
+            const __m128i lo = MulRound(_mm_unpacklo_epi8(t, zero), d16);
+            const __m128i hi = MulRound(_mm_unpackhi_epi8(t, zero), d16);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(buf + i), _mm_packus_epi16(lo, hi));
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        const std::uint32_t c = one(buf[i], color_mix);
+        const std::uint32_t a = color_mix == alpha_mix ? c : one(buf[i], alpha_mix);
+        buf[i] = (c & 0x00FFFFFFu) | (a & 0xFF000000u);
+    }
+}
+
+template <Write write>
+inline __attribute__((always_inline)) void WriteSpanOf(std::uint32_t* dst,
+                                                       const std::uint32_t* src, int n,
+                                                       bool force_opaque) {
+    const std::uint32_t opaque = force_opaque ? 0xFF000000u : 0u;
+    int i = 0;
+    switch (write) {
+        case Write::Replace:
+            for (; i < n; ++i) {
+                dst[i] = src[i] | opaque;
+            }
+            return;
+        case Write::Additive:
+#if defined(__SSE2__)
+            for (; i + 4 <= n; i += 4) {
+                const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+                const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                                 _mm_or_si128(_mm_adds_epu8(s, d),
+                                              _mm_set1_epi32(static_cast<int>(opaque))));
+            }
+#endif
+            for (; i < n; ++i) {
+                dst[i] = AddPixel(src[i], dst[i]) | opaque;
+            }
+            return;
+        case Write::Alpha:
+        case Write::Premultiplied: {
+            const bool alpha = write == Write::Alpha;
+#if defined(__SSE2__)
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i k255 = _mm_set1_epi16(255);
+            const __m128i k127 = _mm_set1_epi16(127);
+            const __m128i or_mask = _mm_set1_epi32(static_cast<int>(opaque));
+            const __m128i alpha_mask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+            for (; i + 4 <= n; i += 4) {
+                const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+                // Groups wholly opaque or wholly transparent skip the arithmetic.
+                const __m128i a8 = _mm_and_si128(s, alpha_mask);
+                if (alpha && _mm_movemask_epi8(_mm_cmpeq_epi8(a8, alpha_mask)) == 0xFFFF) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(s, or_mask));
+                    continue;
+                }
+                if (_mm_movemask_epi8(_mm_cmpeq_epi8(a8, zero)) == 0xFFFF &&
+                    (alpha || _mm_movemask_epi8(_mm_cmpeq_epi8(s, zero)) == 0xFFFF)) {
+                    continue;  // adds nothing
+                }
+                const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+                __m128i out[2];
+                for (int half = 0; half < 2; ++half) {
+                    const __m128i s16 = half ? _mm_unpackhi_epi8(s, zero) : _mm_unpacklo_epi8(s, zero);
+                    const __m128i d16 = half ? _mm_unpackhi_epi8(d, zero) : _mm_unpacklo_epi8(d, zero);
+                    const __m128i a = AlphaLanes(s16);
+                    const __m128i dest_part = _mm_mullo_epi16(d16, _mm_sub_epi16(k255, a));
+                    if (alpha) {
+                        const __m128i v = _mm_add_epi16(_mm_mullo_epi16(s16, a), dest_part);
+                        out[half] = Div255x8(_mm_add_epi16(v, k127));
+                    } else {
+                        out[half] = _mm_adds_epu16(s16, Div255x8(_mm_add_epi16(dest_part, k127)));
+                    }
+                }
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                                 _mm_or_si128(_mm_packus_epi16(out[0], out[1]), or_mask));
+            }
+#endif
+            for (; i < n; ++i) {
+                dst[i] = (alpha ? BlendAlphaPixel(src[i], dst[i])
+                                : BlendPremultipliedPixel(src[i], dst[i])) |
+                         opaque;
+            }
+            return;
+        }
+    }
+}
+
+using WriteFn = void (*)(std::uint32_t*, const std::uint32_t*, int, bool);
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The alpha and premultiplied blends eight pixels at a time where the processor has AVX2;
+// the arithmetic is that of the SSE2 and scalar code, so results do not depend on it.
+__attribute__((target("avx2"))) inline __m256i Div255x16(__m256i v, __m256i) {
+    return _mm256_srli_epi16(
+        _mm256_mulhi_epu16(v, _mm256_set1_epi16(static_cast<short>(0x8081))), 7);
+}
+
+template <bool kAlpha>
+__attribute__((target("avx2"), noinline)) void BlendSpanAvx2Wide(std::uint32_t* dst,
+                                                                 const std::uint32_t* src, int n,
+                                                                 bool force_opaque);
+
+// Narrow spans: the 128-bit code, compiled here with the VEX encoding.
+template <bool kAlpha>
+__attribute__((target("avx2"))) void BlendSpanAvx2(std::uint32_t* dst, const std::uint32_t* src,
+                                                   int n, bool force_opaque) {
+    if (n < 32) {  // short spans (small sprites) run faster on the 128-bit code
+        WriteSpanOf<kAlpha ? Write::Alpha : Write::Premultiplied>(dst, src, n, force_opaque);
+        return;
+    }
+    BlendSpanAvx2Wide<kAlpha>(dst, src, n, force_opaque);
+}
+
+template <bool kAlpha>
+__attribute__((target("avx2"), noinline)) void BlendSpanAvx2Wide(std::uint32_t* dst,
+                                                                 const std::uint32_t* src, int n,
+                                                                 bool force_opaque) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i k255 = _mm256_set1_epi16(255);
+    const __m256i k127 = _mm256_set1_epi16(127);
+    const __m256i one = _mm256_set1_epi16(1);
+    const __m256i alpha_mask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i or_mask = _mm256_set1_epi32(force_opaque ? static_cast<int>(0xFF000000u) : 0);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i a8 = _mm256_and_si256(s, alpha_mask);
+        if (kAlpha && _mm256_movemask_epi8(_mm256_cmpeq_epi8(a8, alpha_mask)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_or_si256(s, or_mask));
+            continue;
+        }
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(kAlpha ? a8 : s, zero)) == -1) {
+            continue;
+        }
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        __m256i out[2];
+        for (int half = 0; half < 2; ++half) {
+            const __m256i s16 = half ? _mm256_unpackhi_epi8(s, zero) : _mm256_unpacklo_epi8(s, zero);
+            const __m256i d16 = half ? _mm256_unpackhi_epi8(d, zero) : _mm256_unpacklo_epi8(d, zero);
+            __m256i a = _mm256_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3));
+            a = _mm256_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+            const __m256i dest_part = _mm256_mullo_epi16(d16, _mm256_sub_epi16(k255, a));
+            if (kAlpha) {
+                const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(s16, a), dest_part);
+                out[half] = Div255x16(_mm256_add_epi16(v, k127), one);
+            } else {
+                out[half] =
+                    _mm256_adds_epu16(s16, Div255x16(_mm256_add_epi16(dest_part, k127), one));
+            }
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                            _mm256_or_si256(_mm256_packus_epi16(out[0], out[1]), or_mask));
+    }
+    _mm256_zeroupper();
+    WriteSpanOf<kAlpha ? Write::Alpha : Write::Premultiplied>(dst + i, src + i, n - i,
+                                                               force_opaque);
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2") && std::getenv("NOAVX") == nullptr;
+    return has;
+}
+#endif
+
+WriteFn WriterFor(Write write) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasAvx2()) {
+        if (write == Write::Alpha) {
+            return BlendSpanAvx2<true>;
+        }
+        if (write == Write::Premultiplied) {
+            return BlendSpanAvx2<false>;
+        }
+    }
+#endif
+    switch (write) {
+        case Write::Replace:
+            return WriteSpanOf<Write::Replace>;
+        case Write::Alpha:
+            return WriteSpanOf<Write::Alpha>;
+        case Write::Additive:
+            return WriteSpanOf<Write::Additive>;
+        case Write::Premultiplied:
+            return WriteSpanOf<Write::Premultiplied>;
+    }
+    return WriteSpanOf<Write::Replace>;
+}
+
+inline void WriteSpan(std::uint32_t* dst, const std::uint32_t* src, int n, Write write,
+                      bool force_opaque) {
+    WriterFor(write)(dst, src, n, force_opaque);
+}
+
+}  // namespace
+
+bool PrepareFastSpan(const Target& target, const PixelSetup& p, bool linear, const Rgba& flat,
+                     FastSpanSetup* out) {
+    if (p.alpha_test || p.z_test || p.z_write || p.stage_count > 1) {
+        return false;
+    }
+    FastSpanSetup f;
+    f.force_opaque = !target.keeps_alpha;
+    const std::uint32_t diffuse = Pack(flat);
+    if (p.stage_count == 0) {
+        f.source = FastSpanSetup::Source::Constant;
+        f.constant = diffuse;
+    } else if (!p.samples_texture) {
+        // Texture unread or not bound (white): the stage gives one colour for the triangle.
+        f.source = FastSpanSetup::Source::Constant;
+        f.constant = Pack(CombineStages(p, flat, 0xFFFFFFFFu, 0.0, 0.0));
+    } else {
+        const Stage& st = p.stages[0];
+        if (!MixFor(st.color_op, st.color_arg1, st.color_arg2, &f.color_mix)) {
+            return false;
+        }
+        if (st.alpha_op == TextureOp::Disable) {
+            f.alpha_mix = Mix::Diffuse;
+        } else if (!MixFor(st.alpha_op, st.alpha_arg1, st.alpha_arg2, &f.alpha_mix)) {
+            return false;
+        }
+        f.source = FastSpanSetup::Source::Texture;
+        f.sampler = &st.sampler;
+        f.linear = linear;
+        f.constant = diffuse;
+        f.diffuse_white = diffuse == 0xFFFFFFFFu;
+    }
+    if (!p.blend) {
+        f.write = Write::Replace;
+    } else {
+        if (p.blend_op != BlendOp::Add) {
+            return false;
+        }
+        if (p.src_blend == Blend::SrcAlpha && p.dest_blend == Blend::InvSrcAlpha) {
+            f.write = Write::Alpha;
+        } else if (p.src_blend == Blend::One && p.dest_blend == Blend::One) {
+            f.write = Write::Additive;
+        } else if (p.src_blend == Blend::One && p.dest_blend == Blend::InvSrcAlpha) {
+            f.write = Write::Premultiplied;
+        } else if (p.src_blend == Blend::One && p.dest_blend == Blend::Zero) {
+            f.write = Write::Replace;
+        } else {
+            return false;
+        }
+    }
+    *out = f;
+    return true;
+}
+
+namespace {
+
+constexpr double kFixedScale = 4294967296.0;  // 32.32 fixed-point texel coordinates
+constexpr double kTexelBias = 1.0 / 4096.0;     // as TexelFloor
+
+std::int64_t FixedStart(double texel) { return FloorToInt((texel + kTexelBias) * kFixedScale); }
+
+bool NeedsMixing(const FastSpanSetup& f) {
+    auto unchanged = [&f](Mix m) {
+        return m == Mix::Texture || (m == Mix::Multiply && f.diffuse_white);
+    };
+    return !unchanged(f.color_mix) || !unchanged(f.alpha_mix);
+}
+
+std::int64_t FixedStep(double texels) { return FloorToInt(texels * kFixedScale + 0.5); }
+
+// The source colours of n pixels: texels (point sampled) mixed with the diffuse colour.
+// out[i] = Lerp4(a[i], b[i], w) for n pixels.
+void LerpRows(const std::uint32_t* a, const std::uint32_t* b, int w, int n, std::uint32_t* out) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wb = _mm_set1_epi16(static_cast<short>(w));
+    const __m128i wa = _mm_set1_epi16(static_cast<short>(256 - w));
+    const __m128i half = _mm_set1_epi16(128);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        auto mix = [&](__m128i x16, __m128i y16) {
+            const __m128i v = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(x16, wa),
+                                                          _mm_mullo_epi16(y16, wb)),
+                                            half);
+            return _mm_srli_epi16(v, 8);
+        };
+        const __m128i lo = mix(_mm_unpacklo_epi8(x, zero), _mm_unpacklo_epi8(y, zero));
+        const __m128i hi = mix(_mm_unpackhi_epi8(x, zero), _mm_unpackhi_epi8(y, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) {
+        out[i] = Lerp4(a[i], b[i], w);
+    }
+}
+
+// Bilinear samples of n pixels from linear fixed-point coordinates (see LinearFixed).
+void BuildLinear(const Sampler& s, int n, std::int64_t uf, std::int64_t duf, std::int64_t vf,
+                 std::int64_t dvf, std::uint32_t* buf) {
+    const std::size_t w = static_cast<std::size_t>(s.width);
+    for (int i = 0; i < n; ++i, uf += duf, vf += dvf) {
+        const int x = LinearIndex(uf), y = LinearIndex(vf);
+        const int wu = LinearWeight(uf), wv = LinearWeight(vf);
+        if (x >= 0 && y >= 0 && x + 1 < s.width && y + 1 < s.height) {
+            const std::uint32_t* p = s.texels + static_cast<std::size_t>(y) * w + x;
+            buf[i] = Lerp4(Lerp4(p[0], p[1], wu), Lerp4(p[w], p[w + 1], wu), wv);
+        } else {
+            buf[i] = Lerp4(Lerp4(Fetch(s, x, y), Fetch(s, x + 1, y), wu),
+                           Lerp4(Fetch(s, x, y + 1), Fetch(s, x + 1, y + 1), wu), wv);
+        }
+    }
+}
+
+// Columns of the separable rectangle path: first texel and weight of each pixel column.
+struct LinearColumns {
+    std::vector<int> x;
+    std::vector<int> w;
+    // Columns begin..end-1 read both texels inside the texture (x is monotonic in the column).
+    int begin = 0, end = 0;
+};
+
+void PrepareColumns(const Sampler& s, int n, std::int64_t uf, std::int64_t duf,
+                    LinearColumns* c) {
+    c->x.resize(static_cast<std::size_t>(n));
+    c->w.resize(static_cast<std::size_t>(n));
+    c->begin = n;
+    c->end = 0;
+    for (int i = 0; i < n; ++i, uf += duf) {
+        c->x[i] = LinearIndex(uf);
+        c->w[i] = LinearWeight(uf);
+        if (c->x[i] >= 0 && c->x[i] + 1 < s.width) {
+            c->begin = std::min(c->begin, i);
+            c->end = i + 1;
+        }
+    }
+    if (c->begin >= c->end) {
+        c->begin = c->end = 0;
+    }
+}
+
+// One texel row filtered horizontally.
+void BuildLinearRow(const Sampler& s, const LinearColumns& c, int n, int y, std::uint32_t* buf) {
+    int iy = 0;
+    const bool border = !AddressIndex(y, s.height, s.address_v, &iy);
+    const std::uint32_t* row = s.texels + static_cast<std::size_t>(iy) * s.width;
+    const int* xs = c.x.data();
+    const int* ws = c.w.data();
+    const int begin = border ? n : c.begin;
+    const int end = border ? n : c.end;
+    for (int i = 0; i < begin; ++i) {
+        buf[i] = Lerp4(Fetch(s, xs[i], y), Fetch(s, xs[i] + 1, y), ws[i]);
+    }
+    for (int i = end; i < n; ++i) {
+        buf[i] = Lerp4(Fetch(s, xs[i], y), Fetch(s, xs[i] + 1, y), ws[i]);
+    }
+    int i = begin;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i k256 = _mm_set1_epi16(256);
+    const __m128i half = _mm_set1_epi16(128);
+    for (; i + 4 <= end; i += 4) {
+        const __m128i left = _mm_set_epi32(static_cast<int>(row[xs[i + 3]]),
+                                           static_cast<int>(row[xs[i + 2]]),
+                                           static_cast<int>(row[xs[i + 1]]),
+                                           static_cast<int>(row[xs[i]]));
+        const __m128i right = _mm_set_epi32(static_cast<int>(row[xs[i + 3] + 1]),
+                                            static_cast<int>(row[xs[i + 2] + 1]),
+                                            static_cast<int>(row[xs[i + 1] + 1]),
+                                            static_cast<int>(row[xs[i] + 1]));
+        // Weights of pixels 0,1 in the low half and 2,3 in the high half, per channel lane.
+        const __m128i w01 = _mm_set_epi16(
+            static_cast<short>(ws[i + 1]), static_cast<short>(ws[i + 1]),
+            static_cast<short>(ws[i + 1]), static_cast<short>(ws[i + 1]),
+            static_cast<short>(ws[i]), static_cast<short>(ws[i]), static_cast<short>(ws[i]),
+            static_cast<short>(ws[i]));
+        const __m128i w23 = _mm_set_epi16(
+            static_cast<short>(ws[i + 3]), static_cast<short>(ws[i + 3]),
+            static_cast<short>(ws[i + 3]), static_cast<short>(ws[i + 3]),
+            static_cast<short>(ws[i + 2]), static_cast<short>(ws[i + 2]),
+            static_cast<short>(ws[i + 2]), static_cast<short>(ws[i + 2]));
+        auto mix = [&](__m128i a16, __m128i b16, __m128i w) {
+            const __m128i v = _mm_add_epi16(
+                _mm_add_epi16(_mm_mullo_epi16(a16, _mm_sub_epi16(k256, w)), _mm_mullo_epi16(b16, w)),
+                half);
+            return _mm_srli_epi16(v, 8);
+        };
+        const __m128i lo =
+            mix(_mm_unpacklo_epi8(left, zero), _mm_unpacklo_epi8(right, zero), w01);
+        const __m128i hi =
+            mix(_mm_unpackhi_epi8(left, zero), _mm_unpackhi_epi8(right, zero), w23);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(buf + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < end; ++i) {
+        buf[i] = Lerp4(row[xs[i]], row[xs[i] + 1], ws[i]);
+    }
+}
+
+void BuildSource(const FastSpanSetup& f, int n, std::int64_t uf, std::int64_t duf,
+                 std::int64_t vf, std::int64_t dvf, std::uint32_t* buf) {
+    const Sampler& s = *f.sampler;
+    if (f.linear) {
+        BuildLinear(s, n, uf, duf, vf, dvf, buf);
+        if (s.opaque) {
+            for (int i = 0; i < n; ++i) {
+                buf[i] |= 0xFF000000u;
+            }
+        }
+        if (NeedsMixing(f)) {
+            MixWithDiffuse(buf, n, f.color_mix, f.alpha_mix, f.constant);
+        }
+        return;
+    }
+    const std::int64_t u_last = uf + duf * (n - 1), v_last = vf + dvf * (n - 1);
+    const std::int64_t tu0 = uf >> 32, tu1 = u_last >> 32;
+    const std::int64_t tv0 = vf >> 32, tv1 = v_last >> 32;
+    const bool inside = tu0 >= 0 && tu1 >= 0 && tu0 < s.width && tu1 < s.width && tv0 >= 0 &&
+                        tv1 >= 0 && tv0 < s.height && tv1 < s.height;
+    if (inside && dvf == 0) {
+        const std::uint32_t* row = s.texels + static_cast<std::size_t>(tv0) * s.width;
+        if (duf == (std::int64_t{1} << 32)) {
+            std::memcpy(buf, row + tu0, static_cast<std::size_t>(n) * 4);
+        } else {
+            std::int64_t u = uf;
+            for (int i = 0; i < n; ++i, u += duf) {
+                buf[i] = row[u >> 32];
+            }
+        }
+    } else if (inside) {
+        std::int64_t u = uf, v = vf;
+        for (int i = 0; i < n; ++i, u += duf, v += dvf) {
+            buf[i] = s.texels[static_cast<std::size_t>(v >> 32) * s.width + (u >> 32)];
+        }
+    } else {
+        std::int64_t u = uf, v = vf;
+        for (int i = 0; i < n; ++i, u += duf, v += dvf) {
+            buf[i] = Fetch(s, static_cast<int>(u >> 32), static_cast<int>(v >> 32));
+        }
+    }
+    if (s.opaque) {
+        for (int i = 0; i < n; ++i) {
+            buf[i] |= 0xFF000000u;
+        }
+    }
+    // Multiplying by white changes nothing.
+    if (NeedsMixing(f)) {
+        MixWithDiffuse(buf, n, f.color_mix, f.alpha_mix, f.constant);
+    }
+}
+
+}  // namespace
+
+void FastSpan(const Target& t, const FastSpanSetup& f, int y, int x0, int x1, double u0,
+              double du, double v0, double dv) {
+    std::uint32_t* dst = t.color + static_cast<std::size_t>(y) * t.pitch;
+    constexpr int kChunk = 128;
+    alignas(16) std::uint32_t buf[kChunk];
+    if (f.source == FastSpanSetup::Source::Constant) {
+        for (int i = 0; i < kChunk; ++i) {
+            buf[i] = f.constant;
+        }
+        for (int x = x0; x <= x1; x += kChunk) {
+            const int n = x1 - x + 1 < kChunk ? x1 - x + 1 : kChunk;
+            WriteSpan(dst + x, buf, n, f.write, f.force_opaque);
+        }
+        return;
+    }
+    const Sampler& s = *f.sampler;
+    std::int64_t uf = f.linear ? LinearFixed(u0 * s.width) : FixedStart(u0 * s.width);
+    std::int64_t vf = f.linear ? LinearFixed(v0 * s.height) : FixedStart(v0 * s.height);
+    const std::int64_t duf = FixedStep(du * s.width), dvf = FixedStep(dv * s.height);
+    for (int x = x0; x <= x1; x += kChunk) {
+        const int n = x1 - x + 1 < kChunk ? x1 - x + 1 : kChunk;
+        BuildSource(f, n, uf, duf, vf, dvf, buf);
+        WriteSpan(dst + x, buf, n, f.write, f.force_opaque);
+        uf += duf * n;
+        vf += dvf * n;
+    }
+}
+
+namespace {
+
+template <Write kWrite>
+void FastRectOf(const Target& t, const FastSpanSetup& f, int x0, int x1, int y0, int y1,
+                double u0, double du, double v0, double dv) {
+    const int n = x1 - x0 + 1;
+    // The writer chosen for the processor (VEX-encoded where AVX2 is present).
+    const WriteFn wide = WriterFor(kWrite);
+    auto write = [&](int y, const std::uint32_t* src) {
+        std::uint32_t* dst = t.color + static_cast<std::size_t>(y) * t.pitch + x0;
+        if (wide != nullptr) {
+            wide(dst, src, n, f.force_opaque);
+        } else {
+            WriteSpanOf<kWrite>(dst, src, n, f.force_opaque);
+        }
+    };
+    thread_local std::vector<std::uint32_t> row_buffer;
+    if (row_buffer.size() < static_cast<std::size_t>(n)) {
+        row_buffer.resize(static_cast<std::size_t>(n));
+    }
+    std::uint32_t* buf = row_buffer.data();
+    if (f.source == FastSpanSetup::Source::Constant) {
+        std::fill(buf, buf + n, f.constant);
+        for (int y = y0; y <= y1; ++y) {
+            write(y, buf);
+        }
+        return;
+    }
+    const Sampler& s = *f.sampler;
+    if (f.linear) {
+        // Separable: texel rows filtered across once, then each pixel row mixes two of them.
+        thread_local std::vector<std::uint32_t> rows_buffer;
+        if (rows_buffer.size() < 2 * static_cast<std::size_t>(n)) {
+            rows_buffer.resize(2 * static_cast<std::size_t>(n));
+        }
+        std::uint32_t* upper = rows_buffer.data();
+        std::uint32_t* lower = upper + n;
+        const std::int64_t uf = LinearFixed(u0 * s.width), duf = FixedStep(du * s.width);
+        std::int64_t vf = LinearFixed(v0 * s.height);
+        const std::int64_t dvf = FixedStep(dv * s.height);
+        thread_local LinearColumns columns;
+        PrepareColumns(s, n, uf, duf, &columns);
+        std::int64_t upper_row = INT64_MIN, lower_row = INT64_MIN;
+        for (int y = y0; y <= y1; ++y, vf += dvf) {
+            const int ty = LinearIndex(vf), wv = LinearWeight(vf);
+            if (upper_row != ty) {
+                if (lower_row == ty) {
+                    std::swap(upper, lower);
+                    std::swap(upper_row, lower_row);
+                } else {
+                    BuildLinearRow(s, columns, n, ty, upper);
+                    upper_row = ty;
+                }
+            }
+            if (lower_row != ty + 1) {
+                BuildLinearRow(s, columns, n, ty + 1, lower);
+                lower_row = ty + 1;
+            }
+            LerpRows(upper, lower, wv, n, buf);
+            if (s.opaque) {
+                for (int i = 0; i < n; ++i) {
+                    buf[i] |= 0xFF000000u;
+                }
+            }
+            if (NeedsMixing(f)) {
+                MixWithDiffuse(buf, n, f.color_mix, f.alpha_mix, f.constant);
+            }
+            write(y, buf);
+        }
+        return;
+    }
+    const std::int64_t uf = FixedStart(u0 * s.width), duf = FixedStep(du * s.width);
+    std::int64_t vf = FixedStart(v0 * s.height);
+    const std::int64_t dvf = FixedStep(dv * s.height);
+    // A 1:1 copy of texels that need no mixing reads straight from the texture.
+    const std::int64_t tu0 = uf >> 32;
+    const bool direct = duf == (std::int64_t{1} << 32) && tu0 >= 0 && tu0 + n <= s.width &&
+                        !s.opaque && !NeedsMixing(f);
+    std::int64_t built_row = INT64_MIN;
+    for (int y = y0; y <= y1; ++y, vf += dvf) {
+        const std::int64_t texel_row = vf >> 32;
+        if (direct && texel_row >= 0 && texel_row < s.height) {
+            write(y, s.texels + static_cast<std::size_t>(texel_row) * s.width + tu0);
+            continue;
+        }
+        // Rows reading the same texel row (a magnified picture) reuse the built source.
+        if (texel_row != built_row) {
+            BuildSource(f, n, uf, duf, vf, 0, buf);
+            built_row = texel_row;
+        }
+        write(y, buf);
+    }
+}
+
+}  // namespace
+
+void FastRect(const Target& t, const FastSpanSetup& f, int x0, int x1, int y0, int y1, double u0,
+              double du, double v0, double dv) {
+    switch (f.write) {
+        case Write::Replace:
+            FastRectOf<Write::Replace>(t, f, x0, x1, y0, y1, u0, du, v0, dv);
+            return;
+        case Write::Alpha:
+            FastRectOf<Write::Alpha>(t, f, x0, x1, y0, y1, u0, du, v0, dv);
+            return;
+        case Write::Additive:
+            FastRectOf<Write::Additive>(t, f, x0, x1, y0, y1, u0, du, v0, dv);
+            return;
+        case Write::Premultiplied:
+            FastRectOf<Write::Premultiplied>(t, f, x0, x1, y0, y1, u0, du, v0, dv);
+            return;
+    }
+}
+
+}  // namespace platform::gfx::raster

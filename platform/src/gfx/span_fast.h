@@ -1,0 +1,39 @@
+#pragma once
+// Fast spans for the common 2D case: affine texture coordinates, one colour per triangle,
+// point sampling, stage 0 taking texture and/or diffuse, and the usual blends. The results
+// are bit-identical to the general per-pixel path (same rounding of every product).
+#include <cstdint>
+
+#include "gfx/pixel_ops.h"
+
+namespace platform::gfx::raster {
+
+struct FastSpanSetup {
+    enum class Source { Constant, Texture };
+    enum class Mix { Texture, Diffuse, Multiply, Add };
+    enum class Write { Replace, Alpha, Additive, Premultiplied };
+    Source source = Source::Constant;
+    Mix color_mix = Mix::Texture, alpha_mix = Mix::Texture;
+    Write write = Write::Replace;
+    std::uint32_t constant = 0;  // the constant source, or the diffuse colour to mix with
+    bool diffuse_white = false;
+    bool force_opaque = false;  // X8 target: alpha written as 255
+    bool linear = false;        // bilinear filtering instead of point sampling
+    const Sampler* sampler = nullptr;
+};
+
+// False when the pixel setup needs the general path.
+bool PrepareFastSpan(const Target& target, const PixelSetup& setup, bool linear,
+                     const Rgba& flat, FastSpanSetup* out);
+
+// Shades pixels x0..x1 of row y. u and v are normalised texture coordinates at x0 and their
+// change per pixel.
+void FastSpan(const Target& target, const FastSpanSetup& fast, int y, int x0, int x1,
+              double u0, double du, double v0, double dv);
+
+// Shades the rectangle of pixels x0..x1 by y0..y1 whose u depends on x only and v on y only:
+// u0, v0 at pixel (x0, y0), du per column, dv per row.
+void FastRect(const Target& target, const FastSpanSetup& fast, int x0, int x1, int y0, int y1,
+              double u0, double du, double v0, double dv);
+
+}  // namespace platform::gfx::raster

@@ -1,0 +1,230 @@
+#include "gfx/vertex_stage.h"
+
+#include <cstring>
+#include <limits>
+
+#include "gfx/rasterizer.h"
+
+namespace platform::gfx {
+namespace {
+
+constexpr std::uint32_t kFvfPositionMask = 0x400E;
+constexpr std::uint32_t kFvfPsize = 0x020;
+constexpr std::uint32_t kFvfTexCountShift = 8;
+
+int PositionBytes(std::uint32_t position) {
+    switch (position) {
+        case kFvfXyz:
+            return 12;
+        case kFvfXyzRhw:
+            return 16;
+        case 0x006:  // XYZB1
+            return 16;
+        case 0x008:  // XYZB2
+            return 20;
+        case 0x00A:  // XYZB3
+            return 24;
+        case 0x00C:  // XYZB4
+            return 28;
+        case 0x00E:  // XYZB5
+            return 32;
+        case 0x4002:  // XYZW
+            return 16;
+        default:
+            return -1;
+    }
+}
+
+int TexCoordBytes(std::uint32_t fvf, int set) {
+    switch ((fvf >> (16 + 2 * set)) & 3u) {
+        case 0:
+            return 8;
+        case 1:
+            return 12;
+        case 2:
+            return 16;
+        default:
+            return 4;
+    }
+}
+
+float ReadFloat(const std::uint8_t* p) {
+    float f;
+    std::memcpy(&f, p, sizeof f);
+    return f;
+}
+
+std::uint32_t ReadU32(const std::uint8_t* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void Transform(const Matrix& m, const float in[4], float out[4]) {
+    for (int c = 0; c < 4; ++c) {
+        out[c] = in[0] * m.m[0][c] + in[1] * m.m[1][c] + in[2] * m.m[2][c] + in[3] * m.m[3][c];
+    }
+}
+
+}  // namespace
+
+FvfLayout DescribeFvf(std::uint32_t fvf) {
+    FvfLayout layout;
+    const int position = PositionBytes(fvf & kFvfPositionMask);
+    if (position < 0) {
+        return layout;
+    }
+    layout.pretransformed = (fvf & kFvfPositionMask) == kFvfXyzRhw;
+    std::uint32_t offset = static_cast<std::uint32_t>(position);
+    if (fvf & kFvfNormal) {
+        offset += 12;
+    }
+    if (fvf & kFvfPsize) {
+        offset += 4;
+    }
+    if (fvf & kFvfDiffuse) {
+        layout.diffuse_offset = static_cast<int>(offset);
+        offset += 4;
+    }
+    if (fvf & kFvfSpecular) {
+        offset += 4;
+    }
+    const int sets = static_cast<int>((fvf >> kFvfTexCountShift) & 0xFu);
+    if (sets > 8) {
+        return layout;
+    }
+    for (int i = 0; i < sets; ++i) {
+        if (i == 0) {
+            layout.tex0_offset = static_cast<int>(offset);
+        }
+        offset += static_cast<std::uint32_t>(TexCoordBytes(fvf, i));
+    }
+    layout.size = offset;
+    layout.valid = true;
+    return layout;
+}
+
+void FetchVertices(const FvfLayout& layout, const void* data, std::uint32_t stride,
+                   std::uint32_t count, const VertexTransforms& xf,
+                   std::vector<raster::Vertex>* out) {
+    out->resize(count);
+    const auto* base = static_cast<const std::uint8_t*>(data);
+    Matrix wvp;
+    if (!layout.pretransformed) {
+        Matrix wv;
+        for (int r = 0; r < 4; ++r) {
+            float row[4] = {xf.world.m[r][0], xf.world.m[r][1], xf.world.m[r][2],
+                            xf.world.m[r][3]};
+            float tmp[4];
+            Transform(xf.view, row, tmp);
+            Transform(xf.projection, tmp, wv.m[r]);
+        }
+        wvp = wv;
+    }
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint8_t* src = base + static_cast<std::size_t>(i) * stride;
+        raster::Vertex& v = (*out)[i];
+        if (layout.pretransformed) {
+            v.x = ReadFloat(src);
+            v.y = ReadFloat(src + 4);
+            v.z = ReadFloat(src + 8);
+            v.rhw = ReadFloat(src + 12);
+        } else {
+            const float pos[4] = {ReadFloat(src), ReadFloat(src + 4), ReadFloat(src + 8), 1.0f};
+            float clip[4];
+            Transform(wvp, pos, clip);
+            if (!(clip[3] > 0.0f)) {
+                v.x = std::numeric_limits<float>::quiet_NaN();
+                continue;
+            }
+            const float inv_w = 1.0f / clip[3];
+            const float vx = static_cast<float>(xf.viewport.x);
+            const float vy = static_cast<float>(xf.viewport.y);
+            const float vw = static_cast<float>(xf.viewport.width);
+            const float vh = static_cast<float>(xf.viewport.height);
+            v.x = vx + (clip[0] * inv_w + 1.0f) * 0.5f * vw;
+            v.y = vy + (1.0f - clip[1] * inv_w) * 0.5f * vh;
+            v.z = xf.viewport.min_z + clip[2] * inv_w * (xf.viewport.max_z - xf.viewport.min_z);
+            v.rhw = inv_w;
+        }
+        const std::uint32_t diffuse =
+            layout.diffuse_offset >= 0 ? ReadU32(src + layout.diffuse_offset) : 0xFFFFFFFFu;
+        v.a = static_cast<float>(diffuse >> 24);
+        v.r = static_cast<float>((diffuse >> 16) & 0xFF);
+        v.g = static_cast<float>((diffuse >> 8) & 0xFF);
+        v.b = static_cast<float>(diffuse & 0xFF);
+        if (layout.tex0_offset >= 0) {
+            v.u = ReadFloat(src + layout.tex0_offset);
+            v.v = ReadFloat(src + layout.tex0_offset + 4);
+        } else {
+            v.u = v.v = 0.0f;
+        }
+    }
+}
+
+std::uint64_t VertexCountFor(Primitive type, std::uint32_t n) {
+    const std::uint64_t count = n;
+    switch (type) {
+        case Primitive::PointList:
+            return count;
+        case Primitive::LineList:
+            return count * 2;
+        case Primitive::LineStrip:
+            return count + 1;
+        case Primitive::TriangleList:
+            return count * 3;
+        case Primitive::TriangleStrip:
+        case Primitive::TriangleFan:
+            return count + 2;
+    }
+    return 0;
+}
+
+void DrawPrimitives(const raster::Target& target, const raster::PixelSetup& setup, Cull cull,
+                    Primitive type, std::uint32_t n, const std::vector<raster::Vertex>& v) {
+    switch (type) {
+        case Primitive::PointList:
+            for (std::uint32_t i = 0; i < n; ++i) {
+                raster::DrawPoint(target, setup, v[i]);
+            }
+            break;
+        case Primitive::LineList:
+            for (std::uint32_t i = 0; i < n; ++i) {
+                raster::DrawLine(target, setup, v[2 * i], v[2 * i + 1]);
+            }
+            break;
+        case Primitive::LineStrip:
+            for (std::uint32_t i = 0; i < n; ++i) {
+                raster::DrawLine(target, setup, v[i], v[i + 1]);
+            }
+            break;
+        case Primitive::TriangleList:
+            for (std::uint32_t i = 0; i < n; ++i) {
+                raster::DrawTriangle(target, setup, cull, v[3 * i], v[3 * i + 1], v[3 * i + 2]);
+            }
+            break;
+        case Primitive::TriangleStrip:
+            if (n == 2 && raster::DrawRectangle(target, setup, cull, v[0], v[1], v[3], v[2])) {
+                break;
+            }
+            // Odd triangles are taken in swapped order so every triangle keeps the strip's winding.
+            for (std::uint32_t i = 0; i < n; ++i) {
+                if (i % 2 == 0) {
+                    raster::DrawTriangle(target, setup, cull, v[i], v[i + 1], v[i + 2]);
+                } else {
+                    raster::DrawTriangle(target, setup, cull, v[i + 1], v[i], v[i + 2]);
+                }
+            }
+            break;
+        case Primitive::TriangleFan:
+            if (n == 2 && raster::DrawRectangle(target, setup, cull, v[0], v[1], v[2], v[3])) {
+                break;
+            }
+            for (std::uint32_t i = 0; i < n; ++i) {
+                raster::DrawTriangle(target, setup, cull, v[0], v[i + 1], v[i + 2]);
+            }
+            break;
+    }
+}
+
+}  // namespace platform::gfx

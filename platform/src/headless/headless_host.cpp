@@ -1,0 +1,506 @@
+#include "platform/headless_host.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <ctime>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "headless/png_writer.h"
+#include "host/key_translation.h"
+#include "host/window_system.h"
+#include "platform/keys.h"
+#include "platform/message_box.h"
+
+namespace platform {
+namespace {
+
+constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
+
+enum class EventKind { kKey, kMove, kButton, kClose, kActivate };
+
+struct ScriptedEvent {
+    std::uint64_t at = 0;
+    EventKind kind = EventKind::kKey;
+    int a = 0;
+    int b = 0;
+    bool flag = false;
+};
+
+// The virtual clock, shared with the threads that wait on it (they unregister at exit).
+struct Clock {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::uint64_t now = 0;
+    std::uint64_t posts = 0;  // bumped by WakeUp
+    bool lockstep = false;
+    struct Participant {
+        bool waiting = false;
+        std::uint64_t wake = kNever;
+    };
+    std::map<std::thread::id, Participant> participants;
+
+    // Lock held. In lockstep, advance to the earliest wake-up once every participant waits.
+    bool TryAdvance() {
+        std::uint64_t earliest = kNever;
+        for (const auto& [id, p] : participants) {
+            if (!p.waiting) {
+                return false;
+            }
+            earliest = std::min(earliest, p.wake);
+        }
+        if (earliest == kNever || earliest <= now) {
+            return false;
+        }
+        now = earliest;
+        changed.notify_all();
+        return true;
+    }
+};
+
+struct Registration {
+    std::vector<std::weak_ptr<Clock>> clocks;
+    ~Registration() {
+        for (auto& weak : clocks) {
+            if (auto clock = weak.lock()) {
+                std::lock_guard lock(clock->mutex);
+                clock->participants.erase(std::this_thread::get_id());
+                clock->TryAdvance();
+                clock->changed.notify_all();
+            }
+        }
+    }
+};
+
+void Register(const std::shared_ptr<Clock>& clock) {
+    thread_local Registration registration;
+    for (auto& weak : registration.clocks) {
+        if (weak.lock() == clock) {
+            return;
+        }
+    }
+    registration.clocks.push_back(clock);
+}
+
+}  // namespace
+
+struct HeadlessHost::State {
+    std::shared_ptr<Clock> clock = std::make_shared<Clock>();
+
+    mutable std::mutex mutex;  // everything below
+    mutable std::condition_variable frame_arrived;
+    std::int64_t calendar = 1'798'761'600;  // 2027-01-01 00:00:00 UTC
+    std::uint64_t calendar_base_ms = 0;     // clock reading when calendar was set
+    int screen_width = 1280;
+    int screen_height = 1024;
+    std::deque<ScriptedEvent> events;
+    std::deque<int> answers;
+    std::vector<ShownBox> boxes;
+    CapturedFrame last_frame;
+    std::uint64_t frame_count = 0;
+    bool cursor_visible = true;
+    Point cursor{640, 512};
+    std::map<WindowHandle, NativeWindow> windows;
+
+    // Lock of clock held: wait until now >= target (or, when interruptible, a post).
+    void WaitUntil(std::unique_lock<std::mutex>& lock, std::uint64_t target, bool interruptible) {
+        Clock& c = *clock;
+        if (!c.lockstep) {
+            c.now = std::max(c.now, target);
+            c.changed.notify_all();
+            return;
+        }
+        Register(clock);
+        Clock::Participant& me = c.participants[std::this_thread::get_id()];
+        const std::uint64_t posts = c.posts;
+        me.waiting = true;
+        me.wake = target;
+        while (c.now < target && !(interruptible && c.posts != posts)) {
+            if (c.TryAdvance()) {
+                continue;
+            }
+            // A participant busy outside the clock for a whole second must not hang the rest.
+            if (c.changed.wait_for(lock, std::chrono::seconds(1)) == std::cv_status::timeout &&
+                c.now < target && target != kNever) {
+                c.now = target;
+                c.changed.notify_all();
+            }
+        }
+        Clock::Participant& again = c.participants[std::this_thread::get_id()];
+        again.waiting = false;
+        again.wake = kNever;
+    }
+
+    std::uint64_t Absolute(std::uint32_t at_time) {
+        std::lock_guard lock(clock->mutex);
+        if (at_time == 0) {
+            return 0;
+        }
+        const auto delta =
+            static_cast<std::int32_t>(at_time - static_cast<std::uint32_t>(clock->now));
+        return clock->now + static_cast<std::uint64_t>(static_cast<std::int64_t>(delta));
+    }
+};
+
+HeadlessHost::HeadlessHost(std::uint32_t start_time) : state_(std::make_unique<State>()) {
+    state_->clock->now = start_time;
+}
+
+HeadlessHost::~HeadlessHost() = default;
+
+// ---- clock ----
+
+void HeadlessHost::SetTime(std::uint32_t ms) {
+    std::lock_guard lock(state_->clock->mutex);
+    state_->clock->now = ms;
+    state_->clock->changed.notify_all();
+}
+
+void HeadlessHost::AdvanceTime(std::uint32_t ms) {
+    std::lock_guard lock(state_->clock->mutex);
+    state_->clock->now += ms;
+    state_->clock->changed.notify_all();
+}
+
+std::uint32_t HeadlessHost::Time() const {
+    std::lock_guard lock(state_->clock->mutex);
+    return static_cast<std::uint32_t>(state_->clock->now);
+}
+
+void HeadlessHost::SetLockstep(bool lockstep) {
+    std::lock_guard lock(state_->clock->mutex);
+    state_->clock->lockstep = lockstep;
+    state_->clock->changed.notify_all();
+}
+
+void HeadlessHost::SetCalendarTime(std::int64_t seconds) {
+    const std::uint64_t now = [&] {
+        std::lock_guard lock(state_->clock->mutex);
+        return state_->clock->now;
+    }();
+    std::lock_guard lock(state_->mutex);
+    state_->calendar = seconds;
+    state_->calendar_base_ms = now;
+}
+
+void HeadlessHost::SetScreenSize(int width, int height) {
+    std::lock_guard lock(state_->mutex);
+    state_->screen_width = width;
+    state_->screen_height = height;
+}
+
+std::uint32_t HeadlessHost::Milliseconds() {
+    return Time();
+}
+
+void HeadlessHost::SleepMilliseconds(std::uint32_t ms) {
+    if (ms == 0) {
+        std::this_thread::yield();
+        return;
+    }
+    std::unique_lock lock(state_->clock->mutex);
+    state_->WaitUntil(lock, state_->clock->now + ms, false);
+}
+
+std::int64_t HeadlessHost::CalendarSeconds() {
+    const std::uint64_t now = [&] {
+        std::lock_guard lock(state_->clock->mutex);
+        return state_->clock->now;
+    }();
+    std::lock_guard lock(state_->mutex);
+    return state_->calendar + static_cast<std::int64_t>((now - state_->calendar_base_ms) / 1000);
+}
+
+LocalTime HeadlessHost::LocalNow() {
+    const std::int64_t seconds = CalendarSeconds();
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    LocalTime out;
+    out.year = tm.tm_year + 1900;
+    out.month = tm.tm_mon + 1;
+    out.day = tm.tm_mday;
+    out.day_of_week = tm.tm_wday;
+    out.hour = tm.tm_hour;
+    out.minute = tm.tm_min;
+    out.second = tm.tm_sec;
+    out.milliseconds = static_cast<int>(Time() % 1000);
+    return out;
+}
+
+int HeadlessHost::ScreenWidth() {
+    std::lock_guard lock(state_->mutex);
+    return state_->screen_width;
+}
+
+int HeadlessHost::ScreenHeight() {
+    std::lock_guard lock(state_->mutex);
+    return state_->screen_height;
+}
+
+// ---- scripted input ----
+
+void HeadlessHost::PushKey(int virtual_key, bool down, std::uint32_t at_time) {
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->events.push_back(
+            {state_->Absolute(at_time), EventKind::kKey, virtual_key, 0, down});
+    }
+    PumpEvents(0);
+}
+
+void HeadlessHost::PushMouseMove(int x, int y, std::uint32_t at_time) {
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->events.push_back({state_->Absolute(at_time), EventKind::kMove, x, y, false});
+    }
+    PumpEvents(0);
+}
+
+void HeadlessHost::PushMouseButton(int button, bool down, std::uint32_t at_time) {
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->events.push_back({state_->Absolute(at_time), EventKind::kButton, button, 0, down});
+    }
+    PumpEvents(0);
+}
+
+void HeadlessHost::PushClose(std::uint32_t at_time) {
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->events.push_back({state_->Absolute(at_time), EventKind::kClose, 0, 0, false});
+    }
+    PumpEvents(0);
+}
+
+void HeadlessHost::PushActivate(bool active, std::uint32_t at_time) {
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->events.push_back({state_->Absolute(at_time), EventKind::kActivate, 0, 0, active});
+    }
+    PumpEvents(0);
+}
+
+std::size_t HeadlessHost::PendingInput() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->events.size();
+}
+
+void HeadlessHost::PumpEvents(std::uint32_t max_wait_ms) {
+    auto deliver_due = [this] {
+        bool any = false;
+        for (;;) {
+            ScriptedEvent e;
+            Point client;
+            WindowHandle active = Windows().GetActiveWindow();
+            {
+                const std::uint64_t now = [&] {
+                    std::lock_guard lock(state_->clock->mutex);
+                    return state_->clock->now;
+                }();
+                std::lock_guard lock(state_->mutex);
+                if (state_->events.empty() || state_->events.front().at > now) {
+                    return any;
+                }
+                e = state_->events.front();
+                state_->events.pop_front();
+                const auto it = state_->windows.find(active);
+                const Point origin =
+                    it == state_->windows.end() ? Point{} : it->second.client_origin;
+                if (e.kind == EventKind::kMove) {
+                    client = {e.a, e.b};
+                    state_->cursor = {origin.x + client.x, origin.y + client.y};
+                } else {
+                    client = {state_->cursor.x - origin.x, state_->cursor.y - origin.y};
+                }
+            }
+            any = true;
+            switch (e.kind) {
+                case EventKind::kKey: {
+                    int vk = e.a;
+                    int scan = host::ScanCodeOf(vk);
+                    // Left/right keys arrive as their generic key with the side's scan code.
+                    if (vk == kVkLShift || vk == kVkRShift || vk == kVkLControl ||
+                        vk == kVkRControl || vk == kVkLMenu || vk == kVkRMenu) {
+                        vk = vk == kVkLShift || vk == kVkRShift       ? kVkShift
+                             : vk == kVkLControl || vk == kVkRControl ? kVkControl
+                                                                      : kVkMenu;
+                    }
+                    Windows().KeyEvent(vk, e.flag, false, scan & 0xFF, (scan & 0x100) != 0);
+                    break;
+                }
+                case EventKind::kMove:
+                    Windows().MouseMove(active, client);
+                    break;
+                case EventKind::kButton:
+                    Windows().MouseButton(active, e.a, e.flag, client);
+                    break;
+                case EventKind::kClose:
+                    Windows().CloseRequest(nullptr);
+                    break;
+                case EventKind::kActivate:
+                    Windows().ActivateApp(e.flag);
+                    break;
+            }
+        }
+    };
+    if (deliver_due() || max_wait_ms == 0) {
+        return;
+    }
+    std::uint64_t next_event = kNever;
+    {
+        std::lock_guard lock(state_->mutex);
+        if (!state_->events.empty()) {
+            next_event = state_->events.front().at;
+        }
+    }
+    {
+        std::unique_lock lock(state_->clock->mutex);
+        Clock& c = *state_->clock;
+        const std::uint64_t target =
+            std::min(next_event, max_wait_ms == std::numeric_limits<std::uint32_t>::max()
+                                     ? kNever
+                                     : c.now + max_wait_ms);
+        if (target != kNever) {
+            state_->WaitUntil(lock, target, true);
+        } else {
+            const std::uint64_t posts = c.posts;
+            if (c.lockstep) {
+                state_->WaitUntil(lock, kNever, true);
+            } else {
+                c.changed.wait_for(lock, std::chrono::milliseconds(50),
+                                   [&] { return c.posts != posts; });
+            }
+        }
+    }
+    deliver_due();
+}
+
+void HeadlessHost::WakeUp() {
+    std::lock_guard lock(state_->clock->mutex);
+    ++state_->clock->posts;
+    state_->clock->changed.notify_all();
+}
+
+// ---- windows, frames, cursor, boxes ----
+
+void HeadlessHost::WindowChanged(WindowHandle window, const NativeWindow& native) {
+    std::lock_guard lock(state_->mutex);
+    state_->windows[window] = native;
+}
+
+void HeadlessHost::WindowDestroyed(WindowHandle window) {
+    std::lock_guard lock(state_->mutex);
+    state_->windows.erase(window);
+}
+
+NativeWindow HeadlessHost::WindowState(WindowHandle window) const {
+    std::lock_guard lock(state_->mutex);
+    const auto it = state_->windows.find(window);
+    return it == state_->windows.end() ? NativeWindow{} : it->second;
+}
+
+void HeadlessHost::ShowFrame(WindowHandle window, const FrameView& frame) {
+    CapturedFrame copy;
+    copy.window = window;
+    copy.width = frame.width;
+    copy.height = frame.height;
+    copy.pixels.resize(static_cast<std::size_t>(frame.width) *
+                       static_cast<std::size_t>(frame.height));
+    for (int y = 0; y < frame.height; ++y) {
+        const std::uint32_t* src =
+            frame.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.pitch);
+        std::copy(src, src + frame.width,
+                  copy.pixels.begin() + static_cast<std::ptrdiff_t>(y) * frame.width);
+    }
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->last_frame = std::move(copy);
+        ++state_->frame_count;
+    }
+    state_->frame_arrived.notify_all();
+}
+
+HeadlessHost::CapturedFrame HeadlessHost::LastFrame() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->last_frame;
+}
+
+std::uint64_t HeadlessHost::FrameCount() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->frame_count;
+}
+
+bool HeadlessHost::WaitForFrameCount(std::uint64_t count, std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(state_->mutex);
+    return state_->frame_arrived.wait_for(lock, timeout,
+                                          [&] { return state_->frame_count >= count; });
+}
+
+bool HeadlessHost::SaveLastFramePng(const std::string& path) const {
+    const CapturedFrame frame = LastFrame();
+    if (frame.pixels.empty()) {
+        return false;
+    }
+    return headless::WritePng(
+        path, FrameView{frame.pixels.data(), frame.width, frame.height, frame.width});
+}
+
+void HeadlessHost::SetCursorVisible(bool visible) {
+    std::lock_guard lock(state_->mutex);
+    state_->cursor_visible = visible;
+}
+
+bool HeadlessHost::CursorVisible() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->cursor_visible;
+}
+
+Point HeadlessHost::CursorPosition() {
+    std::lock_guard lock(state_->mutex);
+    return state_->cursor;
+}
+
+Point HeadlessHost::CursorScreenPosition() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->cursor;
+}
+
+void HeadlessHost::SetCursorPosition(Point screen) {
+    std::lock_guard lock(state_->mutex);
+    state_->cursor = screen;
+}
+
+void HeadlessHost::AddForeignWindow(const std::string& class_name, const std::string& title) {
+    Windows().AddForeignWindow(class_name, title);
+}
+
+void HeadlessHost::QueueMessageBoxAnswer(int answer) {
+    std::lock_guard lock(state_->mutex);
+    state_->answers.push_back(answer);
+}
+
+std::vector<HeadlessHost::ShownBox> HeadlessHost::MessageBoxesShown() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->boxes;
+}
+
+int HeadlessHost::ShowMessageBox(WindowHandle /*owner*/, std::string_view text,
+                                 std::string_view caption, std::uint32_t type) {
+    std::lock_guard lock(state_->mutex);
+    int answer = kIdOk;
+    if (!state_->answers.empty()) {
+        answer = state_->answers.front();
+        state_->answers.pop_front();
+    } else if ((type & kMbButtonMask) == kMbYesNo) {
+        answer = kIdNo;
+    } else if ((type & kMbButtonMask) == kMbOkCancel) {
+        answer = kIdCancel;
+    }
+    state_->boxes.push_back({std::string(text), std::string(caption), type, answer});
+    return answer;
+}
+
+}  // namespace platform

@@ -1,0 +1,632 @@
+#include "platform/sdl_host.h"
+
+#include <SDL.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "host/window_system.h"
+#include "platform/keys.h"
+#include "sdl/message_box.h"
+#include "sdl/sdl_keymap.h"
+
+namespace platform {
+namespace {
+
+struct SdlWindow {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int texture_width = 0;
+    int texture_height = 0;
+    NativeWindow spec;
+    bool spec_pending = true;  // spec not yet applied to the SDL window
+    bool ever_focused = false;
+    // Newest frame, written by any thread.
+    std::vector<std::uint32_t> frame;
+    int frame_width = 0;
+    int frame_height = 0;
+    bool frame_new = false;
+    bool redraw = true;
+    // Where the picture lies in window coordinates (for mouse mapping).
+    SDL_Rect picture{0, 0, 640, 480};
+};
+
+std::uint64_t ClockMs(clockid_t id) {
+    timespec ts{};
+    clock_gettime(id, &ts);
+    return static_cast<std::uint64_t>(ts.tv_sec) * 1000u +
+           static_cast<std::uint64_t>(ts.tv_nsec) / 1'000'000u;
+}
+
+int ButtonVk(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT:
+            return kVkLButton;
+        case SDL_BUTTON_RIGHT:
+            return kVkRButton;
+        case SDL_BUTTON_MIDDLE:
+            return kVkMButton;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+struct SdlHost::Impl {
+    bool ok = false;
+    std::thread::id main_thread = std::this_thread::get_id();
+    Uint32 wake_event = 0;
+    std::mutex mutex;  // windows and their frames
+    std::condition_variable woken;
+    std::uint64_t wakes = 0;
+    std::map<WindowHandle, std::unique_ptr<SdlWindow>> windows;
+    bool cursor_visible = true;
+
+    bool OnMainThread() const { return std::this_thread::get_id() == main_thread; }
+
+    SdlWindow* Find(WindowHandle handle) {  // lock held
+        const auto it = windows.find(handle);
+        return it == windows.end() ? nullptr : it->second.get();
+    }
+
+    WindowHandle HandleOf(Uint32 window_id) {
+        std::lock_guard lock(mutex);
+        for (const auto& [handle, w] : windows) {
+            if (w->window && SDL_GetWindowID(w->window) == window_id) {
+                return handle;
+            }
+        }
+        return nullptr;
+    }
+
+    // Desktop full screen. The window is first made borderless and as large as its display, so
+    // that it also covers the screen where no window manager honours the full-screen request.
+    static void EnterFullScreen(SDL_Window* window) {
+        SDL_Rect bounds{0, 0, 640, 480};
+        SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &bounds);
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, bounds.x, bounds.y);
+        SDL_SetWindowSize(window, bounds.w, bounds.h);
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+
+    static void LeaveFullScreen(SDL_Window* window, const NativeWindow& s) {
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowSize(window, s.client_width, s.client_height);
+        SDL_SetWindowPosition(window, s.client_origin.x, s.client_origin.y);
+    }
+
+    // Main thread, lock held.
+    void Apply(SdlWindow& w) {
+        if (!w.spec_pending) {
+            return;
+        }
+        w.spec_pending = false;
+        const NativeWindow& s = w.spec;
+        if (!w.window) {
+            const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
+            w.window = SDL_CreateWindow(s.title.c_str(), s.client_origin.x, s.client_origin.y,
+                                        s.client_width, s.client_height, flags);
+            if (!w.window) {
+                SDL_Log("window: %s", SDL_GetError());
+                return;
+            }
+            if (s.full_screen) {
+                EnterFullScreen(w.window);
+            }
+            w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED);
+            if (!w.renderer) {
+                w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+            }
+        } else {
+            if (s.title != SDL_GetWindowTitle(w.window)) {
+                SDL_SetWindowTitle(w.window, s.title.c_str());
+            }
+            const bool is_full = (SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN) != 0;
+            if (is_full != s.full_screen) {
+                if (s.full_screen) {
+                    EnterFullScreen(w.window);
+                } else {
+                    LeaveFullScreen(w.window, s);
+                }
+                w.redraw = true;
+            }
+            if (!s.full_screen) {
+                int cw = 0, ch = 0;
+                SDL_GetWindowSize(w.window, &cw, &ch);
+                if (cw != s.client_width || ch != s.client_height) {
+                    SDL_SetWindowSize(w.window, s.client_width, s.client_height);
+                    w.redraw = true;
+                }
+            }
+        }
+        const bool shown = (SDL_GetWindowFlags(w.window) & SDL_WINDOW_SHOWN) != 0;
+        if (s.visible && !shown) {
+            SDL_ShowWindow(w.window);
+            SDL_RaiseWindow(w.window);
+            SDL_SetWindowInputFocus(w.window);  // no window manager under a bare X server
+            w.redraw = true;
+        } else if (!s.visible && shown) {
+            SDL_HideWindow(w.window);
+        }
+    }
+
+    // Main thread, lock held.
+    void Render(SdlWindow& w) {
+        if (!w.renderer || !(w.redraw || w.frame_new)) {
+            return;
+        }
+        int out_w = 0, out_h = 0, win_w = 0, win_h = 0;
+        SDL_GetRendererOutputSize(w.renderer, &out_w, &out_h);
+        SDL_GetWindowSize(w.window, &win_w, &win_h);
+        if (out_w <= 0 || out_h <= 0 || win_w <= 0 || win_h <= 0) {
+            return;
+        }
+        if (w.frame_new) {
+            if (!w.texture || w.texture_width != w.frame_width ||
+                w.texture_height != w.frame_height) {
+                if (w.texture) {
+                    SDL_DestroyTexture(w.texture);
+                }
+                w.texture =
+                    SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_STREAMING, w.frame_width, w.frame_height);
+                w.texture_width = w.frame_width;
+                w.texture_height = w.frame_height;
+                if (w.texture) {
+                    SDL_SetTextureBlendMode(w.texture, SDL_BLENDMODE_NONE);
+                }
+            }
+            if (w.texture) {
+                SDL_UpdateTexture(w.texture, nullptr, w.frame.data(),
+                                  w.frame_width * static_cast<int>(sizeof(std::uint32_t)));
+            }
+            w.frame_new = false;
+        }
+        SDL_Rect dest{0, 0, out_w, out_h};
+        if (w.spec.full_screen && w.texture) {
+            // Letterbox: the largest picture of the frame's proportions that fits.
+            const double scale = std::min(static_cast<double>(out_w) / w.texture_width,
+                                          static_cast<double>(out_h) / w.texture_height);
+            dest.w = static_cast<int>(w.texture_width * scale);
+            dest.h = static_cast<int>(w.texture_height * scale);
+            dest.x = (out_w - dest.w) / 2;
+            dest.y = (out_h - dest.h) / 2;
+        }
+        if (w.texture) {
+            SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+        } else {
+            SDL_SetRenderDrawColor(w.renderer, (w.spec.background >> 16) & 0xFF,
+                                   (w.spec.background >> 8) & 0xFF, w.spec.background & 0xFF, 255);
+        }
+        SDL_RenderClear(w.renderer);
+        if (w.texture) {
+            SDL_RenderCopy(w.renderer, w.texture, nullptr, &dest);
+        }
+        SDL_RenderPresent(w.renderer);
+        w.picture = {dest.x * win_w / out_w, dest.y * win_h / out_h, dest.w * win_w / out_w,
+                     dest.h * win_h / out_h};
+        w.redraw = false;
+    }
+
+    void ApplyAndRenderAll() {
+        std::lock_guard lock(mutex);
+        for (auto& [handle, w] : windows) {
+            Apply(*w);
+            Render(*w);
+        }
+    }
+
+    // Window coordinates to picture pixels.
+    static Point ToPicture(const SdlWindow& w, int x, int y) {
+        const int pw = w.texture ? w.texture_width : w.spec.client_width;
+        const int ph = w.texture ? w.texture_height : w.spec.client_height;
+        if (w.picture.w <= 0 || w.picture.h <= 0) {
+            return {x, y};
+        }
+        const auto px = static_cast<std::int32_t>(
+            std::floor(static_cast<double>(x - w.picture.x) * pw / w.picture.w));
+        const auto py = static_cast<std::int32_t>(
+            std::floor(static_cast<double>(y - w.picture.y) * ph / w.picture.h));
+        return {px, py};
+    }
+
+    static SDL_Point FromPicture(const SdlWindow& w, Point p) {
+        const int pw = w.texture ? w.texture_width : w.spec.client_width;
+        const int ph = w.texture ? w.texture_height : w.spec.client_height;
+        if (pw <= 0 || ph <= 0) {
+            return {p.x, p.y};
+        }
+        return {w.picture.x + static_cast<int>((p.x + 0.5) * w.picture.w / pw),
+                w.picture.y + static_cast<int>((p.y + 0.5) * w.picture.h / ph)};
+    }
+
+    // The window the pointer belongs to: the one under it, else the first shown. Lock held.
+    SdlWindow* PointerWindow() {
+        SDL_Window* focus = SDL_GetMouseFocus();
+        SdlWindow* first = nullptr;
+        for (auto& [handle, w] : windows) {
+            if (!w->window) {
+                continue;
+            }
+            if (w->window == focus) {
+                return w.get();
+            }
+            if (!first && w->spec.visible) {
+                first = w.get();
+            }
+        }
+        return first;
+    }
+};
+
+SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    impl_->ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (!impl_->ok) {
+        SDL_Log("video: %s", SDL_GetError());
+    } else {
+        impl_->wake_event = SDL_RegisterEvents(1);
+    }
+    Windows().SetPublishAcrossProcesses(true);
+}
+
+SdlHost::~SdlHost() {
+    // Windows still open when the program ends go without messages, as at process exit.
+    {
+        std::lock_guard lock(impl_->mutex);
+        for (auto& [handle, w] : impl_->windows) {
+            if (w->texture) {
+                SDL_DestroyTexture(w->texture);
+            }
+            if (w->renderer) {
+                SDL_DestroyRenderer(w->renderer);
+            }
+            if (w->window) {
+                SDL_DestroyWindow(w->window);
+            }
+        }
+        impl_->windows.clear();
+    }
+    if (impl_->ok) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (SDL_WasInit(0) == 0) {
+            SDL_Quit();  // nothing else uses SDL: release what it keeps process-wide too
+        }
+    }
+}
+
+bool SdlHost::Ok() const {
+    return impl_->ok;
+}
+
+std::uint32_t SdlHost::Milliseconds() {
+    return static_cast<std::uint32_t>(ClockMs(CLOCK_BOOTTIME));
+}
+
+void SdlHost::SleepMilliseconds(std::uint32_t ms) {
+    if (ms == 0) {
+        std::this_thread::yield();
+        return;
+    }
+    timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1'000'000L};
+    while (clock_nanosleep(CLOCK_MONOTONIC, 0, &ts, &ts) == EINTR) {
+    }
+}
+
+std::int64_t SdlHost::CalendarSeconds() {
+    return static_cast<std::int64_t>(::time(nullptr));
+}
+
+LocalTime SdlHost::LocalNow() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    std::tm tm{};
+    localtime_r(&ts.tv_sec, &tm);
+    LocalTime out;
+    out.year = tm.tm_year + 1900;
+    out.month = tm.tm_mon + 1;
+    out.day = tm.tm_mday;
+    out.day_of_week = tm.tm_wday;
+    out.hour = tm.tm_hour;
+    out.minute = tm.tm_min;
+    out.second = tm.tm_sec;
+    out.milliseconds = static_cast<int>(ts.tv_nsec / 1'000'000);
+    return out;
+}
+
+int SdlHost::ScreenWidth() {
+    SDL_DisplayMode mode{};
+    return impl_->ok && SDL_GetDesktopDisplayMode(0, &mode) == 0 ? mode.w : 1280;
+}
+
+int SdlHost::ScreenHeight() {
+    SDL_DisplayMode mode{};
+    return impl_->ok && SDL_GetDesktopDisplayMode(0, &mode) == 0 ? mode.h : 1024;
+}
+
+void SdlHost::PumpEvents(std::uint32_t max_wait_ms) {
+    Impl& im = *impl_;
+    if (!im.ok || !im.OnMainThread()) {
+        // Threads other than the window thread have nothing to pump: they only wait.
+        if (max_wait_ms > 0) {
+            std::unique_lock lock(im.mutex);
+            const std::uint64_t wakes = im.wakes;
+            im.woken.wait_for(lock,
+                              std::chrono::milliseconds(std::min<std::uint32_t>(max_wait_ms, 50)),
+                              [&] { return im.wakes != wakes; });
+        }
+        return;
+    }
+    im.ApplyAndRenderAll();
+    if (max_wait_ms > 0) {
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<std::uint32_t>(max_wait_ms, 100)));
+    }
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        host::WindowSystem& sys = Windows();
+        switch (e.type) {
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                const sdl::KeyMapping key = sdl::MapKey(e.key.keysym.scancode);
+                if (key.virtual_key != 0) {
+                    sys.KeyEvent(key.virtual_key, e.type == SDL_KEYDOWN, e.key.repeat != 0,
+                                 key.scan_code, key.extended);
+                }
+                break;
+            }
+            case SDL_MOUSEMOTION:
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                const bool motion = e.type == SDL_MOUSEMOTION;
+                const Uint32 id = motion ? e.motion.windowID : e.button.windowID;
+                const WindowHandle handle = im.HandleOf(id);
+                if (!handle) {
+                    break;
+                }
+                Point client;
+                {
+                    std::lock_guard lock(im.mutex);
+                    const auto it = im.windows.find(handle);
+                    if (it == im.windows.end()) {
+                        break;
+                    }
+                    client = Impl::ToPicture(*it->second, motion ? e.motion.x : e.button.x,
+                                             motion ? e.motion.y : e.button.y);
+                }
+                if (motion) {
+                    sys.MouseMove(handle, client);
+                } else if (const int vk = ButtonVk(e.button.button); vk != 0) {
+                    sys.MouseButton(handle, vk, e.type == SDL_MOUSEBUTTONDOWN, client);
+                }
+                break;
+            }
+            case SDL_WINDOWEVENT: {
+                const WindowHandle handle = im.HandleOf(e.window.windowID);
+                if (!handle) {
+                    break;
+                }
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE:
+                        sys.CloseRequest(handle);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: {
+                        {
+                            std::lock_guard lock(im.mutex);
+                            if (SdlWindow* w = im.Find(handle)) {
+                                w->ever_focused = true;
+                            }
+                        }
+                        sys.ActivateApp(true);
+                        break;
+                    }
+                    case SDL_WINDOWEVENT_FOCUS_LOST: {
+                        bool focused = false;
+                        {
+                            std::lock_guard lock(im.mutex);
+                            const SdlWindow* w = im.Find(handle);
+                            focused = w && w->ever_focused;
+                        }
+                        if (focused) {  // a bare X server may never have given it the focus
+                            sys.ActivateApp(false);
+                        }
+                        break;
+                    }
+                    case SDL_WINDOWEVENT_MOVED: {
+                        bool full = true;
+                        {
+                            std::lock_guard lock(im.mutex);
+                            if (SdlWindow* w = im.Find(handle)) {
+                                full = w->spec.full_screen;
+                                if (!full) {
+                                    w->spec.client_origin = {e.window.data1, e.window.data2};
+                                }
+                            }
+                        }
+                        if (!full) {
+                            sys.ClientMoved(handle, {e.window.data1, e.window.data2});
+                        }
+                        break;
+                    }
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESTORED: {
+                        std::lock_guard lock(im.mutex);
+                        if (SdlWindow* w = im.Find(handle)) {
+                            w->redraw = true;
+                        }
+                        break;
+                    }
+                    default:
+                        break;
+                }
+                break;
+            }
+            case SDL_QUIT:
+                sys.CloseRequest(nullptr);
+                break;
+            default:
+                break;
+        }
+    }
+    im.ApplyAndRenderAll();
+}
+
+void SdlHost::WakeUp() {
+    {
+        std::lock_guard lock(impl_->mutex);
+        ++impl_->wakes;
+    }
+    impl_->woken.notify_all();
+    if (impl_->ok && !impl_->OnMainThread()) {
+        SDL_Event e{};
+        e.type = impl_->wake_event;
+        SDL_PushEvent(&e);
+    }
+}
+
+void SdlHost::WindowChanged(WindowHandle window, const NativeWindow& native) {
+    {
+        std::lock_guard lock(impl_->mutex);
+        auto& slot = impl_->windows[window];
+        if (!slot) {
+            slot = std::make_unique<SdlWindow>();
+        }
+        slot->spec = native;
+        slot->spec_pending = true;
+        if (impl_->ok && impl_->OnMainThread()) {
+            impl_->Apply(*slot);
+            impl_->Render(*slot);
+        }
+    }
+    WakeUp();
+}
+
+void SdlHost::WindowDestroyed(WindowHandle window) {
+    std::unique_ptr<SdlWindow> gone;
+    {
+        std::lock_guard lock(impl_->mutex);
+        const auto it = impl_->windows.find(window);
+        if (it == impl_->windows.end()) {
+            return;
+        }
+        gone = std::move(it->second);
+        impl_->windows.erase(it);
+    }
+    // Destroyed on the window thread; another thread only drops the record (the X objects go
+    // with the host).
+    if (impl_->OnMainThread()) {
+        if (gone->texture) {
+            SDL_DestroyTexture(gone->texture);
+        }
+        if (gone->renderer) {
+            SDL_DestroyRenderer(gone->renderer);
+        }
+        if (gone->window) {
+            SDL_DestroyWindow(gone->window);
+        }
+    }
+}
+
+void SdlHost::ShowFrame(WindowHandle window, const FrameView& frame) {
+    {
+        std::lock_guard lock(impl_->mutex);
+        const auto it = impl_->windows.find(window);
+        if (it == impl_->windows.end()) {
+            return;
+        }
+        SdlWindow& w = *it->second;
+        w.frame.resize(static_cast<std::size_t>(frame.width) *
+                       static_cast<std::size_t>(frame.height));
+        for (int y = 0; y < frame.height; ++y) {
+            const std::uint32_t* src =
+                frame.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.pitch);
+            std::copy(src, src + frame.width,
+                      w.frame.begin() + static_cast<std::ptrdiff_t>(y) * frame.width);
+        }
+        w.frame_width = frame.width;
+        w.frame_height = frame.height;
+        w.frame_new = true;
+        if (impl_->ok && impl_->OnMainThread()) {
+            impl_->Apply(w);
+            impl_->Render(w);
+            return;
+        }
+    }
+    WakeUp();
+}
+
+void SdlHost::SetCursorVisible(bool visible) {
+    impl_->cursor_visible = visible;
+    if (impl_->ok) {
+        SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    }
+}
+
+Point SdlHost::CursorPosition() {
+    int gx = 0, gy = 0;
+    if (!impl_->ok) {
+        return {};
+    }
+    SDL_GetGlobalMouseState(&gx, &gy);
+    std::lock_guard lock(impl_->mutex);
+    SdlWindow* w = impl_->PointerWindow();
+    if (!w) {
+        return {gx, gy};
+    }
+    int wx = 0, wy = 0;
+    SDL_GetWindowPosition(w->window, &wx, &wy);
+    const Point p = Impl::ToPicture(*w, gx - wx, gy - wy);
+    return {w->spec.client_origin.x + p.x, w->spec.client_origin.y + p.y};
+}
+
+void SdlHost::SetCursorPosition(Point screen) {
+    if (!impl_->ok) {
+        return;
+    }
+    std::lock_guard lock(impl_->mutex);
+    SdlWindow* w = impl_->PointerWindow();
+    if (!w) {
+        SDL_WarpMouseGlobal(screen.x, screen.y);
+        return;
+    }
+    const Point target{screen.x - w->spec.client_origin.x, screen.y - w->spec.client_origin.y};
+    // A game that pins the pointer every frame mostly asks for where it already is; warping
+    // anyway would queue a motion event each frame and could undo a move made meanwhile.
+    int gx = 0, gy = 0, wx = 0, wy = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(w->window, &wx, &wy);
+    const Point now = Impl::ToPicture(*w, gx - wx, gy - wy);
+    if (now.x == target.x && now.y == target.y) {
+        return;
+    }
+    const SDL_Point p = Impl::FromPicture(*w, target);
+    SDL_WarpMouseInWindow(w->window, p.x, p.y);
+}
+
+int SdlHost::ShowMessageBox(WindowHandle owner, std::string_view text, std::string_view caption,
+                            std::uint32_t type) {
+    SDL_Window* parent = nullptr;
+    {
+        std::lock_guard lock(impl_->mutex);
+        const auto it = impl_->windows.find(owner);
+        if (it != impl_->windows.end()) {
+            parent = it->second->window;
+        }
+    }
+    return sdl::ShowMessageBox(parent, text, caption, type);
+}
+
+}  // namespace platform

@@ -1,0 +1,101 @@
+// Game paths and the atomic replacement of record files.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/fs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::GamePath;
+using platform::InjectReplaceWriteFailure;
+using platform::ReplaceFileAtomically;
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(GamePaths, BackslashesBecomeSlashesUnderTheWorkingDirectory) {
+    struct Case {
+        const char* game;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"data\\score.txt", "data/score.txt"},
+        {"StageData\\stage01.dat", "StageData/stage01.dat"},
+        {"map\\stage10.txt", "map/stage10.txt"},
+        {"Data/Back/game.bmp", "Data/Back/game.bmp"},
+        {"custom.ini", "custom.ini"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GamePath(c.game), c.expected) << c.game;
+    }
+}
+
+class AtomicReplace : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("fs_paths_test_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+        fs::current_path(dir);
+    }
+    void TearDown() override {
+        InjectReplaceWriteFailure(0);
+        fs::current_path(fs::temp_directory_path());
+        fs::remove_all(dir);
+    }
+    // Only the file itself remains: no temporary left behind.
+    std::size_t FilesInData() const {
+        std::size_t n = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir / "data")) {
+            ++n;
+        }
+        return n;
+    }
+    fs::path dir;
+};
+
+TEST_F(AtomicReplace, WritesAndReplacesThroughAGamePath) {
+    ASSERT_TRUE(ReplaceFileAtomically("data\\score.txt", "first\n"));
+    EXPECT_EQ(ReadAll(dir / "data/score.txt"), "first\n");
+    ASSERT_TRUE(ReplaceFileAtomically("data\\score.txt", std::string(100000, 'x')));
+    EXPECT_EQ(ReadAll(dir / "data/score.txt"), std::string(100000, 'x'));
+    EXPECT_EQ(FilesInData(), 1u);
+}
+
+TEST_F(AtomicReplace, FailedWriteLeavesTheOldFileIntact) {
+    ASSERT_TRUE(ReplaceFileAtomically("data\\score.txt", "old record\n"));
+    InjectReplaceWriteFailure(1);
+    EXPECT_FALSE(ReplaceFileAtomically("data\\score.txt", "new record that never lands\n"));
+    EXPECT_EQ(ReadAll(dir / "data/score.txt"), "old record\n");
+    EXPECT_EQ(FilesInData(), 1u);
+    // The failure was one-off: the next replacement works.
+    EXPECT_TRUE(ReplaceFileAtomically("data\\score.txt", "new\n"));
+    EXPECT_EQ(ReadAll(dir / "data/score.txt"), "new\n");
+}
+
+TEST_F(AtomicReplace, FailedRenameRemovesTheTemporary) {
+    fs::create_directories(dir / "data/taken");  // a directory where the file should go
+    EXPECT_FALSE(ReplaceFileAtomically("data\\taken", "x"));
+    EXPECT_TRUE(fs::is_directory(dir / "data/taken"));
+    EXPECT_EQ(FilesInData(), 1u);
+}
+
+TEST_F(AtomicReplace, MissingDirectoryFails) {
+    EXPECT_FALSE(ReplaceFileAtomically("nowhere\\score.txt", "x"));
+    EXPECT_FALSE(fs::exists(dir / "nowhere"));
+}
+
+}  // namespace

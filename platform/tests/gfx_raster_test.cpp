@@ -1,0 +1,585 @@
+// Pixel tests of the software device on small render targets.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "fixtures/gfx_test_support.h"
+
+namespace {
+
+using namespace gfx_test;
+
+constexpr std::uint32_t kRed = 0xFFFF0000u;
+constexpr std::uint32_t kGreen = 0xFF00FF00u;
+constexpr std::uint32_t kBlack = 0xFF000000u;
+
+// Channels of a colour within ±1 of the expected ones (hardware rounding differs by one).
+void ExpectNear(std::uint32_t actual, int r, int g, int b, const char* what) {
+    EXPECT_NEAR(Channel(actual, 16), r, 1) << what;
+    EXPECT_NEAR(Channel(actual, 8), g, 1) << what;
+    EXPECT_NEAR(Channel(actual, 0), b, 1) << what;
+}
+
+TEST(GfxRaster, SpriteAt100CoversExactlyPixels100To163) {
+    TestDevice t(200, 200);
+    t.ClearTo(kBlack);
+    t.Quad(100, 100, 164, 164, kRed);
+    for (int y = 95; y < 170; ++y) {
+        for (int x = 95; x < 170; ++x) {
+            const bool inside = x >= 100 && x <= 163 && y >= 100 && y <= 163;
+            ASSERT_EQ(t.Pixel(x, y), inside ? kRed : kBlack) << x << "," << y;
+        }
+    }
+}
+
+TEST(GfxRaster, SharedEdgesAreNeitherGapNorOverlap) {
+    // Additive drawing of value 1: a pixel covered twice shows 2, a gap shows 0.
+    TestDevice t(64, 64);
+    t.Set(RenderState::AlphaBlendEnable, 1);
+    t.Set(RenderState::SrcBlend, Blend::One);
+    t.Set(RenderState::DestBlend, Blend::One);
+    t.Set(RenderState::CullMode, static_cast<std::uint32_t>(Cull::None));
+    struct Case {
+        const char* name;
+        std::vector<ScreenVertex> tris;  // triangle list
+    };
+    const std::uint32_t one = 0xFF010101u;
+    auto v = [one](float x, float y) { return ScreenVertex{x, y, 0, 1, one, 0, 0}; };
+    const Case cases[] = {
+        {"vertical edge at x=20.5",
+         {v(2, 3), v(20.5f, 3), v(20.5f, 50), v(20.5f, 3), v(40, 3), v(20.5f, 50)}},
+        {"diagonal of a quad",
+         {v(3.3f, 4.7f), v(50.2f, 6.1f), v(47.9f, 55.5f), v(3.3f, 4.7f), v(47.9f, 55.5f),
+          v(5.1f, 58.2f)}},
+        {"fan around a centre",
+         {v(30, 30), v(10, 10), v(50, 12), v(30, 30), v(50, 12), v(55, 50), v(30, 30), v(55, 50),
+          v(12, 52), v(30, 30), v(12, 52), v(10, 10)}},
+    };
+    for (const Case& c : cases) {
+        t.ClearTo(0xFF000000u);
+        t.device->DrawPrimitiveUP(Primitive::TriangleList,
+                                  static_cast<std::uint32_t>(c.tris.size() / 3), c.tris.data(),
+                                  sizeof(ScreenVertex));
+        int twice = 0;
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                twice += Channel(t.Pixel(x, y), 0) > 1 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(twice, 0) << c.name;
+    }
+    // No gap along the shared vertical edge: the rows of the first case are filled 2..40.
+    t.ClearTo(0xFF000000u);
+    const ScreenVertex strip[] = {v(2, 3), v(20.5f, 3), v(20.5f, 50), v(20.5f, 3), v(40, 3),
+                                  v(20.5f, 50)};
+    t.device->DrawPrimitiveUP(Primitive::TriangleList, 2, strip, sizeof(ScreenVertex));
+    EXPECT_EQ(Channel(t.Pixel(20, 4), 0), 1);
+    EXPECT_EQ(Channel(t.Pixel(21, 4), 0), 1);
+}
+
+TEST(GfxRaster, PointSamplingCopiesOneToOne) {
+    for (const auto& size : {std::pair{64, 48}, std::pair{37, 23}, std::pair{640 / 16, 7}}) {
+        TestDevice t(128, 96);
+        const int w = size.first, h = size.second;
+        auto texel = [](int x, int y) {
+            return 0xFF000000u | static_cast<std::uint32_t>((x * 2654435761u) ^ (y * 40503u)) %
+                                     0xFFFFFFu;
+        };
+        Texture* tex = MakeTexture(t.device, w, h, texel);
+        t.device->SetTexture(0, tex);
+        t.Stage(StageState::ColorOp, TextureOp::SelectArg1);
+        t.ClearTo(kBlack);
+        t.Quad(10, 20, 10.0f + w, 20.0f + h, 0xFFFFFFFFu);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                ASSERT_EQ(t.Pixel(10 + x, 20 + y), texel(x, y)) << w << "x" << h << " at " << x
+                                                                 << "," << y;
+            }
+        }
+        EXPECT_EQ(t.Pixel(10 + w, 20), kBlack);
+        t.device->SetTexture(0, nullptr);
+        tex->Release();
+    }
+}
+
+// The framework's numbered presets, as render-state lists, applied in order.
+struct Preset {
+    int number;
+    std::vector<std::pair<RenderState, std::uint32_t>> states;
+};
+
+const std::vector<Preset>& Presets() {
+    auto b = [](Blend x) { return static_cast<std::uint32_t>(x); };
+    static const std::vector<Preset> presets = {
+        {1, {{RenderState::AlphaBlendEnable, 0}}},
+        {2,
+         {{RenderState::SrcBlend, b(Blend::SrcAlpha)},
+          {RenderState::DestBlend, b(Blend::InvSrcAlpha)},
+          {RenderState::AlphaBlendEnable, 1}}},
+        {3,
+         {{RenderState::SrcBlend, b(Blend::One)},
+          {RenderState::DestBlend, b(Blend::One)},
+          {RenderState::AlphaBlendEnable, 1}}},
+        {4,
+         {{RenderState::SrcBlend, b(Blend::Zero)},
+          {RenderState::DestBlend, b(Blend::SrcColor)},
+          {RenderState::AlphaBlendEnable, 1}}},
+        {5,
+         {{RenderState::SrcBlend, b(Blend::One)},
+          {RenderState::DestBlend, b(Blend::InvSrcAlpha)},
+          {RenderState::AlphaBlendEnable, 1}}},
+        {6,
+         {{RenderState::SrcBlend, b(Blend::InvDestColor)},
+          {RenderState::DestBlend, b(Blend::InvSrcAlpha)},
+          {RenderState::AlphaBlendEnable, 1}}},
+    };
+    return presets;
+}
+
+TEST(GfxRaster, BlendPresetsOnKnownColours) {
+    // Destination (200, 100, 50); source diffuse (100, 150, 250) with alpha 128.
+    struct Expect {
+        int preset;
+        int r, g, b;
+    };
+    const Expect expected[] = {
+        {1, 100, 150, 250},  // opaque
+        {2, 150, 125, 150},  // s·a + d·(1−a)
+        {3, 255, 250, 255},  // s + d, saturated
+        {4, 78, 59, 49},     // d·s
+        {5, 200, 200, 255},  // s + d·(1−a)
+        {6, 121, 141, 226},  // s·(1−d) + d·(1−a)
+    };
+    for (const Expect& e : expected) {
+        TestDevice t(16, 16);
+        // The framework's default stage set-up: colour and alpha modulate texture and diffuse.
+        t.Stage(StageState::AlphaOp, TextureOp::Modulate);
+        t.Stage(StageState::AlphaArg2, kTaDiffuse);
+        t.Stage(StageState::ColorArg2, kTaDiffuse);
+        for (const auto& [state, value] : Presets()[e.preset - 1].states) {
+            t.Set(state, value);
+        }
+        t.ClearTo(0xFFC86432u);
+        t.Quad(0, 0, 16, 16, 0x806496FAu);
+        ExpectNear(t.Pixel(8, 8), e.r, e.g, e.b, ("preset " + std::to_string(e.preset)).c_str());
+    }
+}
+
+TEST(GfxRaster, TextureAddPresetKeepsTheEarlierBlendFactors) {
+    TestDevice t(16, 16);
+    for (const auto& [state, value] : Presets()[1].states) {  // preset 2
+        t.Set(state, value);
+    }
+    t.Set(RenderState::AlphaBlendEnable, 0);  // preset 1 leaves the factors as they are
+    // Preset 7: stage 0 adds texture and diffuse, then blending on with the kept factors.
+    t.Stage(StageState::ColorOp, TextureOp::Add);
+    t.Stage(StageState::ColorArg1, kTaTexture);
+    t.Stage(StageState::ColorArg2, kTaDiffuse);
+    t.Stage(StageState::AlphaOp, TextureOp::Add);
+    t.Stage(StageState::AlphaArg1, kTaTexture);
+    t.Stage(StageState::AlphaArg2, kTaDiffuse);
+    t.Set(RenderState::AlphaBlendEnable, 1);
+    Texture* tex = MakeTexture(t.device, 4, 4, [](int, int) { return 0x280A141Eu; });
+    t.device->SetTexture(0, tex);
+    t.ClearTo(0xFFC86432u);
+    t.Quad(0, 0, 16, 16, 0x806496FAu);
+    // Source (110, 170, 255) alpha 168 over (200, 100, 50).
+    ExpectNear(t.Pixel(8, 8), 141, 146, 185, "preset 7");
+    t.device->SetTexture(0, nullptr);
+    tex->Release();
+}
+
+TEST(GfxRaster, TextureStageOperations) {
+    const std::uint32_t texel = 0xC0804020u;    // a 192, r 128, g 64, b 32
+    const std::uint32_t diffuse = 0x80FF8040u;  // a 128, r 255, g 128, b 64
+    struct Case {
+        const char* name;
+        TextureOp color_op, alpha_op;
+        bool bound;
+        int r, g, b, a;
+    };
+    const Case cases[] = {
+        {"modulate", TextureOp::Modulate, TextureOp::Modulate, true, 128, 32, 8, 96},
+        {"add", TextureOp::Add, TextureOp::Add, true, 255, 192, 96, 255},
+        {"selectarg1", TextureOp::SelectArg1, TextureOp::SelectArg1, true, 128, 64, 32, 192},
+        {"selectarg2", TextureOp::SelectArg2, TextureOp::SelectArg2, true, 255, 128, 64, 128},
+        {"no texture reads white", TextureOp::Modulate, TextureOp::Modulate, false, 255, 128, 64,
+         128},
+        {"disabled stage passes diffuse", TextureOp::Disable, TextureOp::Disable, true, 255, 128,
+         64, 128},
+    };
+    for (const Case& c : cases) {
+        TestDevice t(8, 8, true, Format::A8R8G8B8);
+        Texture* tex = MakeTexture(t.device, 2, 2, [texel](int, int) { return texel; });
+        t.device->SetTexture(0, c.bound ? tex : nullptr);
+        t.Stage(StageState::ColorOp, c.color_op);
+        t.Stage(StageState::ColorArg1, kTaTexture);
+        t.Stage(StageState::ColorArg2, kTaDiffuse);
+        t.Stage(StageState::AlphaOp, c.alpha_op);
+        t.Stage(StageState::AlphaArg1, kTaTexture);
+        t.Stage(StageState::AlphaArg2, kTaDiffuse);
+        t.ClearTo(0);
+        t.Quad(0, 0, 8, 8, diffuse);
+        const std::uint32_t p = t.Pixel(4, 4);
+        ExpectNear(p, c.r, c.g, c.b, c.name);
+        EXPECT_NEAR(Channel(p, 24), c.a, 1) << c.name;
+        t.device->SetTexture(0, nullptr);
+        tex->Release();
+    }
+}
+
+// A two-texel texture (black, white) stretched over 8 pixels of one row.
+std::vector<int> StretchRow(Filter filter, Address address) {
+    TestDevice t(8, 1);
+    Texture* tex = MakeTexture(t.device, 2, 1,
+                               [](int x, int) { return x == 0 ? 0xFF000000u : 0xFFFFFFFFu; });
+    t.device->SetTexture(0, tex);
+    t.Sampler(SamplerState::MinFilter, filter);
+    t.Sampler(SamplerState::MagFilter, filter);
+    t.Sampler(SamplerState::AddressU, address);
+    t.Sampler(SamplerState::AddressV, address);
+    t.ClearTo(kRed);
+    t.Quad(0, 0, 8, 1, 0xFFFFFFFFu);
+    std::vector<int> row;
+    for (int x = 0; x < 8; ++x) {
+        row.push_back(Channel(t.Pixel(x, 0), 8));
+    }
+    t.device->SetTexture(0, nullptr);
+    tex->Release();
+    return row;
+}
+
+TEST(GfxRaster, PointAgainstLinearAndWrapAgainstClamp) {
+    EXPECT_EQ(StretchRow(Filter::Point, Address::Wrap),
+              (std::vector<int>{0, 0, 0, 0, 255, 255, 255, 255}));
+    // Linear samples at texel centres: pixel x reads texel coordinate x/4 − 0.5.
+    const std::vector<int> clamp = StretchRow(Filter::Linear, Address::Clamp);
+    const std::vector<int> wrap = StretchRow(Filter::Linear, Address::Wrap);
+    const int clamp_expected[8] = {0, 0, 0, 64, 128, 191, 255, 255};
+    const int wrap_expected[8] = {128, 64, 0, 64, 128, 191, 255, 191};
+    for (int x = 0; x < 8; ++x) {
+        EXPECT_NEAR(clamp[x], clamp_expected[x], 2) << "clamp x=" << x << " got " << clamp[x];
+        EXPECT_NEAR(wrap[x], wrap_expected[x], 2) << "wrap x=" << x << " got " << wrap[x];
+    }
+}
+
+TEST(GfxRaster, PointSamplingRepeatsOrClampsOutsideZeroToOne) {
+    TestDevice t(12, 1);
+    Texture* tex = MakeTexture(t.device, 4, 1,
+                               [](int x, int) { return 0xFF000000u | (x * 60u + 10u); });
+    t.device->SetTexture(0, tex);
+    t.ClearTo(kBlack);
+    t.Quad(0, 0, 12, 1, 0xFFFFFFFFu, 0, -1.0f, 0, 2.0f, 1);  // three widths of the texture
+    for (int x = 0; x < 12; ++x) {
+        EXPECT_EQ(Channel(t.Pixel(x, 0), 0), (x % 4) * 60 + 10) << "wrap " << x;
+    }
+    t.Sampler(SamplerState::AddressU, Address::Clamp);
+    t.Quad(0, 0, 12, 1, 0xFFFFFFFFu, 0, -1.0f, 0, 2.0f, 1);
+    for (int x = 0; x < 12; ++x) {
+        const int texel = x < 4 ? 0 : (x < 8 ? x - 4 : 3);
+        EXPECT_EQ(Channel(t.Pixel(x, 0), 0), texel * 60 + 10) << "clamp " << x;
+    }
+    t.device->SetTexture(0, nullptr);
+    tex->Release();
+}
+
+TEST(GfxRaster, DepthTestWithWritesOnAndOff) {
+    TestDevice t(16, 16);
+    t.ClearTo(kBlack);
+    t.Quad(0, 0, 16, 16, kRed, 0.5f);
+    t.Quad(0, 0, 8, 16, kGreen, 0.7f);  // behind: hidden
+    t.Quad(8, 0, 16, 16, kGreen, 0.5f);  // equal depth passes LESSEQUAL
+    EXPECT_EQ(t.Pixel(4, 4), kRed);
+    EXPECT_EQ(t.Pixel(12, 4), kGreen);
+
+    t.ClearTo(kBlack);
+    t.Set(RenderState::ZWriteEnable, 0);
+    t.Quad(0, 0, 16, 16, kRed, 0.5f);
+    t.Set(RenderState::ZWriteEnable, 1);
+    t.Quad(0, 0, 16, 16, kGreen, 0.7f);  // the red quad left no depth behind
+    EXPECT_EQ(t.Pixel(4, 4), kGreen);
+
+    t.Set(RenderState::ZFunc, static_cast<std::uint32_t>(Cmp::Greater));
+    t.Quad(0, 0, 16, 16, kRed, 0.6f);  // 0.6 is not greater than 0.7
+    EXPECT_EQ(t.Pixel(4, 4), kGreen);
+    t.Set(RenderState::ZEnable, 0);
+    t.Quad(0, 0, 16, 16, kRed, 0.9f);
+    EXPECT_EQ(t.Pixel(4, 4), kRed);
+}
+
+TEST(GfxRaster, CullModes) {
+    struct Case {
+        Cull mode;
+        bool clockwise_drawn, counter_clockwise_drawn;
+    };
+    const Case cases[] = {
+        {Cull::Ccw, true, false}, {Cull::Cw, false, true}, {Cull::None, true, true}};
+    for (const Case& c : cases) {
+        TestDevice t(16, 16);
+        t.Set(RenderState::CullMode, static_cast<std::uint32_t>(c.mode));
+        t.ClearTo(kBlack);
+        // Clockwise on screen (y down): top-left, top-right, bottom-left.
+        const ScreenVertex cw[3] = {{0, 0, 0, 1, kRed, 0, 0},
+                                    {8, 0, 0, 1, kRed, 0, 0},
+                                    {0, 8, 0, 1, kRed, 0, 0}};
+        const ScreenVertex ccw[3] = {{8, 8, 0, 1, kGreen, 0, 0},
+                                     {8, 16, 0, 1, kGreen, 0, 0},
+                                     {16, 8, 0, 1, kGreen, 0, 0}};
+        t.device->DrawPrimitiveUP(Primitive::TriangleList, 1, cw, sizeof(ScreenVertex));
+        t.device->DrawPrimitiveUP(Primitive::TriangleList, 1, ccw, sizeof(ScreenVertex));
+        EXPECT_EQ(t.Pixel(1, 1) == kRed, c.clockwise_drawn) << static_cast<int>(c.mode);
+        EXPECT_EQ(t.Pixel(9, 9) == kGreen, c.counter_clockwise_drawn) << static_cast<int>(c.mode);
+    }
+}
+
+TEST(GfxRaster, StripsKeepTheirWindingAndFansShareTheFirstVertex) {
+    TestDevice t(32, 16);
+    t.ClearTo(kBlack);
+    // A strip of 4 triangles zig-zagging along the top: all clockwise as a strip.
+    const ScreenVertex strip[6] = {{0, 0, 0, 1, kRed, 0, 0},   {0, 16, 0, 1, kRed, 0, 0},
+                                   {8, 0, 0, 1, kRed, 0, 0},   {8, 16, 0, 1, kRed, 0, 0},
+                                   {16, 0, 0, 1, kRed, 0, 0},  {16, 16, 0, 1, kRed, 0, 0}};
+    t.Set(RenderState::CullMode, static_cast<std::uint32_t>(Cull::Cw));
+    t.device->DrawPrimitiveUP(Primitive::TriangleStrip, 4, strip, sizeof(ScreenVertex));
+    for (int x = 0; x < 16; ++x) {
+        for (int y = 0; y < 16; ++y) {
+            ASSERT_EQ(t.Pixel(x, y), kRed) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(t.Pixel(16, 4), kBlack);
+}
+
+TEST(GfxRaster, GouraudColourAcrossATriangle) {
+    TestDevice t(64, 8);
+    t.ClearTo(kBlack);
+    const ScreenVertex tri[4] = {{0, 0, 0, 1, 0xFF000000u, 0, 0},
+                                 {64, 0, 0, 1, 0xFFFF0000u, 0, 0},
+                                 {64, 8, 0, 1, 0xFFFF0000u, 0, 0},
+                                 {0, 8, 0, 1, 0xFF000000u, 0, 0}};
+    t.device->DrawPrimitiveUP(Primitive::TriangleFan, 2, tri, sizeof(ScreenVertex));
+    for (int x = 0; x < 64; x += 9) {
+        EXPECT_NEAR(Channel(t.Pixel(x, 4), 16), x * 255 / 64, 1) << x;
+    }
+}
+
+TEST(GfxRaster, PerspectiveCorrectTexturing) {
+    // Left edge at rhw 1, right edge at rhw 0.25: u·rhw and rhw interpolate linearly on screen.
+    TestDevice t(64, 1);
+    Texture* tex = MakeTexture(t.device, 2, 1,
+                               [](int x, int) { return x == 0 ? 0xFF000000u : 0xFFFFFFFFu; });
+    t.device->SetTexture(0, tex);
+    t.ClearTo(kRed);
+    const ScreenVertex q[4] = {{0, 0, 0, 1.0f, 0xFFFFFFFFu, 0, 0},
+                               {64, 0, 0, 0.25f, 0xFFFFFFFFu, 1, 0},
+                               {64, 1, 0, 0.25f, 0xFFFFFFFFu, 1, 1},
+                               {0, 1, 0, 1.0f, 0xFFFFFFFFu, 0, 1}};
+    t.device->DrawPrimitiveUP(Primitive::TriangleFan, 2, q, sizeof(ScreenVertex));
+    // u(x) = (x/64·0.25) / (1 − x/64·0.75): u = 0.5 at x = 51.2.
+    EXPECT_EQ(Channel(t.Pixel(51, 0), 8), 0);
+    EXPECT_EQ(Channel(t.Pixel(52, 0), 8), 255);
+    t.device->SetTexture(0, nullptr);
+    tex->Release();
+}
+
+TEST(GfxRaster, HugeFadeQuadCoversTheScreenAndNonFiniteVerticesAreDropped) {
+    TestDevice t(640, 480);
+    t.ClearTo(kBlack);
+    t.Quad(0, 0, 900, 9300, kRed);
+    EXPECT_EQ(t.Pixel(0, 0), kRed);
+    EXPECT_EQ(t.Pixel(639, 479), kRed);
+    t.Quad(-3e7f, -3e7f, 3e7f, 3e7f, kGreen);
+    EXPECT_EQ(t.Pixel(0, 0), kGreen);
+    EXPECT_EQ(t.Pixel(639, 479), kGreen);
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    t.ClearTo(kBlack);
+    const ScreenVertex bad[6] = {{nan, 0, 0, 1, kRed, 0, 0},     {100, 0, 0, 1, kRed, 0, 0},
+                                 {0, 100, 0, 1, kRed, 0, 0},     {200, 200, 0, 1, kGreen, 0, 0},
+                                 {300, 200, 0, 1, kGreen, 0, 0}, {200, 300, 0, 1, kGreen, 0, 0}};
+    t.device->DrawPrimitiveUP(Primitive::TriangleList, 2, bad, sizeof(ScreenVertex));
+    EXPECT_EQ(t.Pixel(10, 10), kBlack);
+    EXPECT_EQ(t.Pixel(210, 210), kGreen);
+    const ScreenVertex infinite[3] = {{0, 0, 0, 1, kRed, 0, 0},
+                                      {inf, 0, 0, 1, kRed, 0, 0},
+                                      {0, 100, 0, 1, kRed, 0, 0}};
+    t.device->DrawPrimitiveUP(Primitive::TriangleList, 1, infinite, sizeof(ScreenVertex));
+    EXPECT_EQ(t.Pixel(10, 10), kBlack);
+}
+
+TEST(GfxRaster, ViewportClipsDrawing) {
+    TestDevice t(32, 32);
+    t.ClearTo(kBlack);
+    Viewport vp{8, 8, 16, 16, 0.0f, 1.0f};
+    ASSERT_EQ(t.device->SetViewport(&vp), kOk);
+    t.Quad(0, 0, 32, 32, kRed);
+    EXPECT_EQ(t.Pixel(7, 7), kBlack);
+    EXPECT_EQ(t.Pixel(8, 8), kRed);
+    EXPECT_EQ(t.Pixel(23, 23), kRed);
+    EXPECT_EQ(t.Pixel(24, 24), kBlack);
+    Viewport too_big{20, 0, 16, 16, 0.0f, 1.0f};
+    EXPECT_EQ(t.device->SetViewport(&too_big), kErrInvalidCall);
+}
+
+TEST(GfxRaster, AlphaTestDiscardsPixelsAndTheirDepth) {
+    TestDevice t(8, 8);
+    t.ClearTo(kBlack);
+    t.Set(RenderState::AlphaTestEnable, 1);
+    t.Set(RenderState::AlphaRef, 128);
+    t.Set(RenderState::AlphaFunc, static_cast<std::uint32_t>(Cmp::GreaterEqual));
+    t.Stage(StageState::AlphaOp, TextureOp::SelectArg2);
+    t.Stage(StageState::AlphaArg2, kTaDiffuse);
+    t.Quad(0, 0, 8, 8, 0x7FFF0000u, 0.1f);  // alpha 127: rejected, no depth written
+    EXPECT_EQ(t.Pixel(4, 4), kBlack);
+    t.Quad(0, 0, 8, 8, 0x8000FF00u, 0.5f);
+    EXPECT_EQ(t.Pixel(4, 4), kGreen);
+}
+
+TEST(GfxRaster, LinesLightTheirPixelsWithoutTheLast) {
+    TestDevice t(32, 32);
+    t.ClearTo(kBlack);
+    const ScreenVertex line[3] = {{4, 10, 0, 1, kRed, 0, 0},
+                                  {20, 10, 0, 1, kRed, 0, 0},
+                                  {20, 26, 0, 1, kRed, 0, 0}};
+    t.device->DrawPrimitiveUP(Primitive::LineStrip, 2, line, sizeof(ScreenVertex));
+    for (int x = 0; x < 32; ++x) {
+        EXPECT_EQ(t.Pixel(x, 10) == kRed, x >= 4 && x <= 20) << x;
+    }
+    for (int y = 11; y < 32; ++y) {
+        EXPECT_EQ(t.Pixel(20, y) == kRed, y < 26) << y;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Renders the same draws twice: as the device picks its path, and with a no-op alpha test
+// (ALWAYS) that keeps every pixel on the general per-pixel pipeline. They must agree.
+TEST(GfxRaster, FastPathsMatchTheGeneralPipeline) {
+    struct Blending {
+        bool on;
+        Blend src, dest;
+    };
+    const Blending blends[] = {{false, Blend::One, Blend::Zero},
+                               {true, Blend::SrcAlpha, Blend::InvSrcAlpha},
+                               {true, Blend::One, Blend::One},
+                               {true, Blend::One, Blend::InvSrcAlpha}};
+    const Filter filters[] = {Filter::Point, Filter::Linear};
+    const Address addresses[] = {Address::Wrap, Address::Clamp};
+    const std::uint32_t colours[] = {0xFFFFFFFFu, 0x80C06020u};
+    const Format targets[] = {Format::X8R8G8B8, Format::A8R8G8B8};
+    auto texel = [](int x, int y) {
+        return static_cast<std::uint32_t>((x * 0x9E3779B9u) ^ (y * 0x85EBCA6Bu) ^ (x * y));
+    };
+    int compared = 0;
+    for (const Blending& bl : blends) {
+        for (Filter f : filters) {
+            for (Address ad : addresses) {
+                for (std::uint32_t colour : colours) {
+                    for (Format target : targets) {
+                        std::vector<std::uint32_t> frames[2];
+                        for (int general = 0; general < 2; ++general) {
+                            TestDevice t(48, 40, true, target);
+                            Texture* tex = MakeTexture(t.device, 7, 5, texel);
+                            t.device->SetTexture(0, tex);
+                            t.Stage(StageState::ColorArg2, kTaDiffuse);
+                            t.Stage(StageState::AlphaOp, TextureOp::Modulate);
+                            t.Stage(StageState::AlphaArg2, kTaDiffuse);
+                            t.Sampler(SamplerState::MinFilter, f);
+                            t.Sampler(SamplerState::MagFilter, f);
+                            t.Sampler(SamplerState::AddressU, ad);
+                            t.Sampler(SamplerState::AddressV, ad);
+                            t.Set(RenderState::AlphaBlendEnable, bl.on ? 1u : 0u);
+                            t.Set(RenderState::SrcBlend, bl.src);
+                            t.Set(RenderState::DestBlend, bl.dest);
+                            t.Set(RenderState::CullMode, static_cast<std::uint32_t>(Cull::None));
+                            if (general) {
+                                t.Set(RenderState::AlphaTestEnable, 1);
+                            }
+                            t.device->Clear(0, nullptr, kClearTarget, 0x7F406080u, 1.0f, 0);
+                            // A magnified rectangle, a minified one, a mirrored one with
+                            // coordinates outside 0..1, and a turned quad.
+                            t.Quad(1.5f, 2.25f, 30.5f, 20.75f, colour, 0, 0, 0, 1, 1);
+                            t.Quad(20, 15, 26, 19, colour, 0, -0.3f, 0.2f, 1.9f, 1.7f);
+                            t.Quad(44.6f, 38.2f, 30.1f, 22.9f, colour, 0, -1.5f, 2.0f, 0.75f,
+                                   -0.5f);
+                            const ScreenVertex turned[4] = {{24, 2, 0, 1, colour, 0, 0},
+                                                            {46, 10, 0, 1, colour, 1, 0},
+                                                            {38, 32, 0, 1, colour, 1, 1},
+                                                            {16, 24, 0, 1, colour, 0, 1}};
+                            t.device->DrawPrimitiveUP(Primitive::TriangleFan, 2, turned,
+                                                      sizeof(ScreenVertex));
+                            const platform::FrameView fr = t.device->BackBuffer();
+                            frames[general].assign(fr.pixels,
+                                                   fr.pixels + static_cast<std::size_t>(fr.pitch) *
+                                                                   fr.height);
+                            t.device->SetTexture(0, nullptr);
+                            tex->Release();
+                        }
+                        int different = 0;
+                        for (std::size_t i = 0; i < frames[0].size(); ++i) {
+                            different += frames[0][i] != frames[1][i] ? 1 : 0;
+                        }
+                        EXPECT_EQ(different, 0)
+                            << "blend " << static_cast<int>(bl.src) << "/"
+                            << static_cast<int>(bl.dest) << " on " << bl.on << " filter "
+                            << static_cast<int>(f) << " address " << static_cast<int>(ad)
+                            << " colour " << std::hex << colour << " target "
+                            << static_cast<int>(target);
+                        ++compared;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(compared, 64);
+}
+
+// A quad drawn as a fan goes through the rectangle path; as a triangle list it does not.
+TEST(GfxRaster, RectanglePathMatchesTwoTriangles) {
+    for (Filter f : {Filter::Point, Filter::Linear}) {
+        for (int trial = 0; trial < 40; ++trial) {
+            const float x0 = -3.3f + static_cast<float>(trial % 7) * 4.37f;
+            const float y0 = -2.1f + static_cast<float>(trial % 5) * 3.91f;
+            const float x1 = x0 + 5.0f + static_cast<float>(trial) * 1.13f;
+            const float y1 = y0 + 4.0f + static_cast<float>(trial % 9) * 2.71f;
+            std::vector<std::uint32_t> frames[2];
+            for (int as_list = 0; as_list < 2; ++as_list) {
+                TestDevice t(64, 48);
+                Texture* tex = MakeTexture(t.device, 9, 6, [](int x, int y) {
+                    return 0xFF000000u | static_cast<std::uint32_t>(x * 0x1F3D + y * 0x77);
+                });
+                t.device->SetTexture(0, tex);
+                t.Sampler(SamplerState::MinFilter, f);
+                t.Sampler(SamplerState::MagFilter, f);
+                t.ClearTo(0xFF000000u);
+                const std::uint32_t c = 0xFFFFFFFFu;
+                const ScreenVertex tl{x0, y0, 0, 1, c, 0, 0}, tr{x1, y0, 0, 1, c, 1, 0},
+                    br{x1, y1, 0, 1, c, 1, 1}, bl{x0, y1, 0, 1, c, 0, 1};
+                if (as_list) {
+                    const ScreenVertex list[6] = {tl, tr, br, tl, br, bl};
+                    t.device->DrawPrimitiveUP(Primitive::TriangleList, 2, list,
+                                              sizeof(ScreenVertex));
+                } else {
+                    const ScreenVertex fan[4] = {tl, tr, br, bl};
+                    t.device->DrawPrimitiveUP(Primitive::TriangleFan, 2, fan,
+                                              sizeof(ScreenVertex));
+                }
+                const platform::FrameView fr = t.device->BackBuffer();
+                frames[as_list].assign(fr.pixels, fr.pixels + 64 * 48);
+                t.device->SetTexture(0, nullptr);
+                tex->Release();
+            }
+            int different = 0;
+            for (std::size_t i = 0; i < frames[0].size(); ++i) {
+                different += frames[0][i] != frames[1][i] ? 1 : 0;
+            }
+            EXPECT_EQ(different, 0) << "filter " << static_cast<int>(f) << " trial " << trial;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,285 @@
+// The SDL message box on a real X server: it appears with its caption, shows the text service's
+// picture of the box, and answers keys and clicks sent through xdotool.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../src/sdl/message_box.h"
+#include "../src/text/message_box_view.h"
+#include "platform/message_box.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::text::MessageBoxView;
+
+std::string Shell(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+            out += buffer;
+        }
+        pclose(pipe);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) {
+        out.pop_back();
+    }
+    return out;
+}
+
+// Test artifacts go to $ARTIFACT_DIR, else to artifacts/ in the build directory.
+fs::path ArtifactDir() {
+    if (const char* dir = std::getenv("ARTIFACT_DIR"); dir != nullptr && *dir != '\0') {
+        return dir;
+    }
+    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "artifacts";
+}
+
+// The first visible window titled exactly `title`, waiting up to 10 s; empty when none appears.
+// (xdotool's own name search does not match non-ASCII titles, so titles are compared here.)
+std::string FindWindow(const std::string& title) {
+    const std::string list =
+        "for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do "
+        "[ \"$(xdotool getwindowname $w 2>/dev/null)\" = '" +
+        title + "' ] && echo $w; done";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string ids = Shell(list);
+        if (!ids.empty()) {
+            return ids.substr(0, ids.find('\n'));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return {};
+}
+
+struct Screenshot {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;  // 0xFFRRGGBB
+};
+
+// Grabs a window's contents: a PNG artifact for people, raw RGB for the checks.
+Screenshot GrabOnce(const std::string& window, const fs::path& png) {
+    fs::create_directories(png.parent_path());
+    Shell("import -window " + window + " " + png.string());
+    const fs::path raw = png.string() + ".rgb";
+    const std::string size = Shell("identify -format '%w %h' " + png.string());
+    Screenshot shot;
+    if (std::sscanf(size.c_str(), "%d %d", &shot.width, &shot.height) != 2) {
+        return shot;
+    }
+    Shell("convert " + png.string() + " -depth 8 rgb:" + raw.string());
+    std::ifstream in(raw, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
+    fs::remove(raw);
+    if (bytes.size() != static_cast<std::size_t>(shot.width) * shot.height * 3) {
+        return {};
+    }
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        shot.pixels.push_back(0xFF000000u | bytes[i] << 16 | bytes[i + 1] << 8 | bytes[i + 2]);
+    }
+    return shot;
+}
+
+// A window mapped a moment ago may not be painted yet: grab until it shows something.
+Screenshot Grab(const std::string& window, const fs::path& png) {
+    Screenshot shot;
+    for (int attempt = 0; attempt < 30; ++attempt) {
+        shot = GrabOnce(window, png);
+        if (std::any_of(shot.pixels.begin(), shot.pixels.end(),
+                        [&](std::uint32_t p) { return p != shot.pixels.front(); })) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return shot;
+}
+
+class MessageBoxOnX : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) {
+            GTEST_SKIP() << "no X display";
+        }
+        if (Shell("command -v xdotool").empty() || Shell("command -v import").empty()) {
+            GTEST_SKIP() << "xdotool and imagemagick are needed (scripts/setup)";
+        }
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        Shell("xdotool mousemove 0 0");  // keep the pointer off the box
+    }
+    void TearDown() override {
+        if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+    }
+
+    // Shows a box on this thread while `user` acts on its window from another one. A box still up
+    // 10 s later is closed through a quit request, so that a lost key fails instead of hanging.
+    template <typename User>
+    int Show(SDL_Window* owner, const std::string& text, const std::string& caption,
+             std::uint32_t type, User user) {
+        std::promise<void> answered;
+        auto acting = std::async(std::launch::async, [&, done = answered.get_future()] {
+            const std::string window = FindWindow(caption);
+            if (!window.empty()) {
+                Shell("xdotool windowfocus --sync " + window + " 2>/dev/null");
+                user(window);
+            }
+            if (done.wait_for(std::chrono::seconds(10)) == std::future_status::ready) {
+                return window;
+            }
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+            return "still up: " + window;
+        });
+        const int answer = platform::sdl::ShowMessageBox(owner, text, caption, type);
+        answered.set_value();
+        const std::string window = acting.get();
+        EXPECT_FALSE(window.empty()) << "no window titled " << caption;
+        EXPECT_EQ(window.find("still up"), std::string::npos) << caption << " did not answer";
+        SDL_FlushEvent(SDL_QUIT);
+        return answer;
+    }
+};
+
+TEST_F(MessageBoxOnX, FullScreenQuestionShowsItsPictureAndTakesReturn) {
+    const std::string text = "フルスクリーンで起動しますか？";
+    const std::uint32_t type = platform::kMbYesNo | platform::kMbIconQuestion;
+    const fs::path png = ArtifactDir() / "message_box_question.png";
+    Screenshot shot;
+    const int answer = Show(nullptr, text, "質問", type, [&](const std::string& window) {
+        shot = Grab(window, png);
+        Shell("xdotool key Return");
+    });
+    EXPECT_EQ(answer, platform::kIdYes);
+
+    // The window shows exactly the painted box: text, question icon and the two buttons.
+    const MessageBoxView view(text, type);
+    ASSERT_EQ(shot.width, view.size().width);
+    ASSERT_EQ(shot.height, view.size().height);
+    std::vector<std::uint32_t> painted(shot.pixels.size());
+    view.Paint({painted.data(), shot.width, shot.height, shot.width}, view.default_button(), -1,
+               -1);
+    EXPECT_EQ(shot.pixels, painted);
+    int dark = 0, blue = 0;
+    for (std::uint32_t p : shot.pixels) {
+        dark += (p & 0xFFFFFFu) < 0x404040u;
+        blue += (p & 0xFF) > 0xC0 && ((p >> 16) & 0xFF) < 0x60;
+    }
+    EXPECT_GT(dark, 300);  // body text and button labels
+    EXPECT_GT(blue, 300);  // icon and the focused button's frame
+    ASSERT_EQ(view.buttons().size(), 2u);
+    EXPECT_EQ(view.buttons()[0].id, platform::kIdYes);
+    EXPECT_EQ(view.buttons()[1].id, platform::kIdNo);
+    std::printf("screenshot: %s\n", png.c_str());
+}
+
+TEST_F(MessageBoxOnX, KeysChooseTheAnswer) {
+    struct Case {
+        std::uint32_t type;
+        const char* keys;
+        int answer;
+    } cases[] = {
+        {platform::kMbYesNo | platform::kMbIconQuestion, "Escape", platform::kIdNo},
+        {platform::kMbYesNo, "n", platform::kIdNo},
+        {platform::kMbYesNo, "y", platform::kIdYes},
+        {platform::kMbYesNo, "Tab Return", platform::kIdNo},
+        {platform::kMbYesNo, "Right Left space", platform::kIdYes},
+        {platform::kMbOk | platform::kMbIconWarning, "Return", platform::kIdOk},
+        {platform::kMbOk | platform::kMbIconError, "Escape", platform::kIdOk},
+        {platform::kMbOkCancel, "Escape", platform::kIdCancel},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string caption = "キー" + std::to_string(++n);
+        SCOPED_TRACE(caption + " " + c.keys);
+        const int answer = Show(
+            nullptr, "主要デバイス生成に失敗", caption, c.type, [&](const std::string& window) {
+                Grab(window, ArtifactDir() / ("message_box_" + std::to_string(n) + ".png"));
+                Shell(std::string("xdotool key --delay 50 ") + c.keys);
+            });
+        EXPECT_EQ(answer, c.answer);
+    }
+}
+
+// With an owner: clicks on the owner while the box is up are not delivered to it, other events
+// (a wake-up posted by another thread) wait for it; a click on No answers No.
+TEST_F(MessageBoxOnX, ClickOnNoOverAnOwnerWindow) {
+    SDL_Window* owner = SDL_CreateWindow("owner", 100, 100, 640, 480, SDL_WINDOW_SHOWN);
+    ASSERT_NE(owner, nullptr) << SDL_GetError();
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    const std::string text = "フルスクリーンで起動しますか？";
+    const std::uint32_t type = platform::kMbYesNo | platform::kMbIconQuestion;
+    const MessageBoxView view(text, type);
+    const platform::text::Rect no = view.buttons()[1].rect;
+    const int answer = Show(owner, text, "質問(所有)", type, [&](const std::string& window) {
+        Shell("xdotool mousemove 110 110 click 1");  // the owner's corner, clear of the box
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        Shell("xdotool mousemove --window " + window + " " +
+              std::to_string((no.left + no.right) / 2) + " " +
+              std::to_string((no.top + no.bottom) / 2) + " click 1");
+    });
+    EXPECT_EQ(answer, platform::kIdNo);
+    SDL_PumpEvents();
+    EXPECT_FALSE(SDL_HasEvent(SDL_MOUSEBUTTONDOWN));
+    EXPECT_TRUE(SDL_HasEvent(SDL_USEREVENT));
+    SDL_DestroyWindow(owner);
+}
+
+// The close box: SDL reports the window's close and, as it was the only window, a quit request
+// right after it; the box answers No and swallows that quit.
+TEST_F(MessageBoxOnX, ClosingTheBoxAnswersNoAndLeavesNoQuit) {
+    const std::string caption = "閉じる箱";
+    const int answer =
+        Show(nullptr, "閉じますか？", caption, platform::kMbYesNo, [&](const std::string&) {
+            for (Uint32 id = 1; id < 1000; ++id) {
+                SDL_Window* w = SDL_GetWindowFromID(id);
+                if (w != nullptr && caption == SDL_GetWindowTitle(w)) {
+                    SDL_Event e{};
+                    e.type = SDL_WINDOWEVENT;
+                    e.window.event = SDL_WINDOWEVENT_CLOSE;
+                    e.window.windowID = id;
+                    SDL_PushEvent(&e);
+                    e = {};
+                    e.type = SDL_QUIT;
+                    SDL_PushEvent(&e);
+                    return;
+                }
+            }
+        });
+    EXPECT_EQ(answer, platform::kIdNo);
+    SDL_PumpEvents();
+    EXPECT_FALSE(SDL_HasEvent(SDL_QUIT));
+}
+
+// Without a display nobody can answer: the box says so on stderr and returns 0 at once.
+TEST(MessageBoxWithoutDisplay, ReportsAndReturnsZero) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+            const int answer = platform::sdl::ShowMessageBox(nullptr, "設定を変更しました。",
+                                                             "変更", platform::kMbOk);
+            std::exit(answer == 0 ? 3 : 1);
+        },
+        testing::ExitedWithCode(3), "message box \"変更\" cannot be shown.*設定を変更しました。");
+}
+
+}  // namespace

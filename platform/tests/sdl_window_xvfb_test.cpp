@@ -1,0 +1,462 @@
+// The SDL host on a real (virtual) X display: the window appears with the presented picture,
+// X input arrives as messages, Alt+F4 ends the loop, and a window of another process is found.
+// Uses xdotool and imagemagick's import, as installed by scripts/setup.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host_png_read.h"
+#include "platform/clock.h"
+#include "platform/keys.h"
+#include "platform/message.h"
+#include "platform/sdl_host.h"
+#include "platform/window.h"
+
+// Last: Xlib's macros would clash with the declarations above.
+#include <X11/Xlib.h>
+#undef None
+#undef Bool
+#undef Status
+
+namespace {
+
+using namespace platform;
+using Clock = std::chrono::steady_clock;
+
+struct Seen {
+    std::uint32_t message;
+    WParam wparam;
+    LParam lparam;
+};
+std::vector<Seen> g_seen;
+
+LResult Proc(WindowHandle w, std::uint32_t m, WParam wp, LParam lp) {
+    g_seen.push_back({m, wp, lp});
+    if (m == kWmDestroy) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProc(w, m, wp, lp);
+}
+
+std::string Shell(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[256];
+        while (fgets(buf, sizeof buf, p)) {
+            out += buf;
+        }
+        pclose(p);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) {
+        out.pop_back();
+    }
+    return out;
+}
+
+// Pumps this thread's messages until done() or the timeout; returns done().
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout,
+               bool* quit = nullptr) {
+    const auto end = Clock::now() + timeout;
+    while (Clock::now() < end) {
+        Message msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, kPmRemove)) {
+            if (msg.message == kWmQuit && quit) {
+                *quit = true;
+            }
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+        if (done()) {
+            return true;
+        }
+    }
+    return done();
+}
+
+bool Saw(std::uint32_t message, const std::function<bool(const Seen&)>& match) {
+    for (const auto& s : g_seen) {
+        if (s.message == message && match(s)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::uint32_t> TestPicture() {
+    std::vector<std::uint32_t> pixels(640 * 480);
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            std::uint32_t c = x < 320 ? 0xFFFF0000u : 0xFF0000FFu;
+            if (x >= 300 && x < 340 && y >= 220 && y < 260) {
+                c = 0xFFFFFFFFu;
+            }
+            if (y >= 460) {
+                c = 0xFF00FF00u;
+            }
+            pixels[static_cast<std::size_t>(y * 640 + x)] = c;
+        }
+    }
+    return pixels;
+}
+
+// What a window manager sends when the close box is clicked. libX11 is opened at run time: the
+// test links only the platform library.
+bool SendCloseRequest(unsigned long window) {
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW);
+    if (!x11) {
+        return false;
+    }
+    auto open_display = reinterpret_cast<decltype(&XOpenDisplay)>(dlsym(x11, "XOpenDisplay"));
+    auto intern_atom = reinterpret_cast<decltype(&XInternAtom)>(dlsym(x11, "XInternAtom"));
+    auto send_event = reinterpret_cast<decltype(&XSendEvent)>(dlsym(x11, "XSendEvent"));
+    auto flush = reinterpret_cast<decltype(&XFlush)>(dlsym(x11, "XFlush"));
+    auto close_display = reinterpret_cast<decltype(&XCloseDisplay)>(dlsym(x11, "XCloseDisplay"));
+    Display* display = open_display && intern_atom && send_event && flush && close_display
+                           ? open_display(nullptr)
+                           : nullptr;
+    if (!display) {
+        dlclose(x11);
+        return false;
+    }
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = intern_atom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(intern_atom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = send_event(display, window, False, NoEventMask, &event) != 0;
+    flush(display);
+    close_display(display);
+    dlclose(x11);
+    return sent;
+}
+
+// A second program holding a window, for the single-instance test.
+TEST(SdlWindow, ChildHoldsWindow) {
+    if (!std::getenv("HOST_PROBE_CHILD")) {
+        GTEST_SKIP() << "runs only as the helper process of FindWindowSeesAnotherProcess";
+    }
+    SdlHost host;
+    SetCurrentHost(&host);
+    WindowClass wc;
+    wc.procedure = Proc;
+    wc.class_name = "ProbeSingle";
+    RegisterClassEx(wc);
+    WindowHandle w = CreateWindowEx(0, "ProbeSingle", "Probe Single", kWsPopup | kWsVisible, 0, 0,
+                                    64, 64, nullptr, ProgramInstance());
+    ASSERT_NE(w, nullptr);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    PumpUntil([] { return false; }, std::chrono::seconds(60));
+    SetCurrentHost(nullptr);
+}
+
+TEST(SdlWindow, FindWindowSeesAnotherProcess) {
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(pipe_fds[1], 1);
+        close(pipe_fds[0]);
+        setenv("HOST_PROBE_CHILD", "1", 1);
+        execl("/proc/self/exe", "child", "--gtest_filter=SdlWindow.ChildHoldsWindow",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipe_fds[1]);
+    FILE* from_child = fdopen(pipe_fds[0], "r");
+    bool ready = false;
+    char line[256];
+    while (!ready && fgets(line, sizeof line, from_child)) {
+        ready = std::string(line).rfind("ready", 0) == 0;
+    }
+    ASSERT_TRUE(ready);
+
+    SdlHost host;
+    SetCurrentHost(&host);
+    WindowHandle found = FindWindow("ProbeSingle", "Probe Single");
+    EXPECT_NE(found, nullptr);
+    EXPECT_FALSE(IsWindow(found));
+    EXPECT_EQ(FindWindow("ProbeSingle", "Other Title"), nullptr);
+    EXPECT_EQ(FindWindow("OtherClass", "Probe Single"), nullptr);
+
+    kill(child, SIGKILL);  // no chance to clean up: its record must still stop counting
+    int status = 0;
+    waitpid(child, &status, 0);
+    fclose(from_child);
+    EXPECT_EQ(FindWindow("ProbeSingle", "Probe Single"), nullptr);
+    SetCurrentHost(nullptr);
+}
+
+TEST(SdlWindow, ShowsFrameTakesInputAndCloses) {
+    SdlHost host;
+    ASSERT_TRUE(host.Ok());
+    SetCurrentHost(&host);
+    g_seen.clear();
+
+    // The clock starts at the system's uptime.
+    double uptime = 0;
+    std::ifstream("/proc/uptime") >> uptime;
+    EXPECT_NEAR(static_cast<double>(GetTime()), uptime * 1000.0, 2000.0);
+
+    WindowClass wc;
+    wc.procedure = Proc;
+    wc.class_name = "XvfbProbe";
+    wc.background = kBackgroundBlack;
+    ASSERT_TRUE(RegisterClassEx(wc));
+    const int width = 640 + 2 * GetSystemMetrics(kSmCxDlgFrame);
+    const int height = 480 + 2 * GetSystemMetrics(kSmCyDlgFrame) + GetSystemMetrics(kSmCyCaption);
+    WindowHandle w =
+        CreateWindowEx(0, "XvfbProbe", "Host Probe", kWsCaption | kWsSysMenu | kWsMinimizeBox, 100,
+                       100, width, height, nullptr, ProgramInstance());
+    ASSERT_NE(w, nullptr);
+    ShowWindow(w, kSwShow);
+    UpdateWindow(w);
+    const std::vector<std::uint32_t> picture = TestPicture();
+    ASSERT_TRUE(PresentFrame(w, FrameView{picture.data(), 640, 480, 640}));
+
+    std::string id;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            id = Shell("xdotool search --name '^Host Probe$' 2>/dev/null | head -n1");
+            return !id.empty();
+        },
+        std::chrono::seconds(10)))
+        << "the window never appeared";
+
+    // What the X server shows in the window is the presented picture.
+    const std::string shot = (std::filesystem::temp_directory_path() /
+                              ("host_xvfb_" + std::to_string(getpid()) + ".png"))
+                                 .string();
+    host_test::Picture seen;
+    const bool matched = PumpUntil(
+        [&] {
+            Shell("import -window " + id + " png:" + shot + " 2>/dev/null");
+            if (!host_test::ReadPng(shot, &seen) || seen.width != 640 || seen.height != 480) {
+                return false;
+            }
+            return (seen.At(10, 10) & 0xFFFFFF) == 0xFF0000 &&
+                   (seen.At(630, 10) & 0xFFFFFF) == 0x0000FF &&
+                   (seen.At(320, 240) & 0xFFFFFF) == 0xFFFFFF &&
+                   (seen.At(5, 470) & 0xFFFFFF) == 0x00FF00;
+        },
+        std::chrono::seconds(10));
+    if (const char* keep = std::getenv("HOST_SHOT_DIR")) {
+        std::filesystem::copy_file(shot, std::string(keep) + "/host_window.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+        Shell("import -window root png:" + std::string(keep) + "/host_root.png");
+    }
+    std::filesystem::remove(shot);
+    ASSERT_TRUE(matched) << "window is " << seen.width << "x" << seen.height;
+
+    // A key typed on the X display arrives as WM_KEYDOWN, WM_CHAR and WM_KEYUP.
+    Shell("xdotool windowfocus --sync " + id + " 2>/dev/null");
+    Shell("xdotool key --delay 20 Return a");
+    EXPECT_TRUE(
+        PumpUntil([] { return Saw(kWmKeyUp, [](const Seen& s) { return s.wparam == 'A'; }); },
+                  std::chrono::seconds(10)));
+    EXPECT_TRUE(Saw(kWmKeyDown, [](const Seen& s) { return s.wparam == kVkReturn; }));
+    EXPECT_TRUE(Saw(kWmChar, [](const Seen& s) { return s.wparam == 'a'; }));
+
+    // The mouse: position in picture pixels, then a click there.
+    Shell("xdotool mousemove --window " + id + " 100 50");
+    EXPECT_TRUE(PumpUntil(
+        [] {
+            return Saw(kWmMouseMove, [](const Seen& s) { return s.lparam == MakeLParam(100, 50); });
+        },
+        std::chrono::seconds(10)));
+    Point cursor;
+    ASSERT_TRUE(GetCursorPos(&cursor));
+    ASSERT_TRUE(ScreenToClient(w, &cursor));
+    EXPECT_EQ(cursor.x, 100);
+    EXPECT_EQ(cursor.y, 50);
+    Shell("xdotool click 1");
+    EXPECT_TRUE(PumpUntil(
+        [] {
+            return Saw(kWmLButtonUp, [](const Seen& s) { return s.lparam == MakeLParam(100, 50); });
+        },
+        std::chrono::seconds(10)));
+    EXPECT_TRUE(Saw(kWmLButtonDown, [](const Seen& s) {
+        return s.wparam == kMkLButton && s.lparam == MakeLParam(100, 50);
+    }));
+
+    // Moving the cursor from the program lands where the picture says.
+    ASSERT_TRUE(ClientToScreen(w, &(cursor = Point{400, 300})));
+    SetCursorPos(cursor.x, cursor.y);
+    PumpUntil([] { return false; }, std::chrono::milliseconds(100));
+    Point back;
+    GetCursorPos(&back);
+    ScreenToClient(w, &back);
+    EXPECT_EQ(back.x, 400);
+    EXPECT_EQ(back.y, 300);
+
+    // Alt+F4 closes the window through the default procedure and ends the loop.
+    bool quit = false;
+    Shell("xdotool key alt+F4");
+    EXPECT_TRUE(PumpUntil([&] { return quit; }, std::chrono::seconds(10), &quit));
+    EXPECT_FALSE(IsWindow(w));
+    EXPECT_TRUE(Shell("xdotool search --name '^Host Probe$' 2>/dev/null").empty());
+    SetCurrentHost(nullptr);
+}
+
+TEST(SdlWindow, CloseBoxGoesThroughCloseAndDestroy) {
+    SdlHost host;
+    ASSERT_TRUE(host.Ok());
+    SetCurrentHost(&host);
+    g_seen.clear();
+    WindowClass wc;
+    wc.procedure = Proc;
+    wc.class_name = "XvfbClose";
+    ASSERT_TRUE(RegisterClassEx(wc));
+    WindowHandle w = CreateWindowEx(0, "XvfbClose", "Host Close", kWsVisible | kWsSysMenu, 50, 50,
+                                    646, 512, nullptr, ProgramInstance());
+    ASSERT_NE(w, nullptr);
+    std::string id;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            id = Shell("xdotool search --name '^Host Close$' 2>/dev/null | head -n1");
+            return !id.empty();
+        },
+        std::chrono::seconds(10)));
+    g_seen.clear();
+    ASSERT_TRUE(SendCloseRequest(std::stoul(id)));
+    bool quit = false;
+    EXPECT_TRUE(PumpUntil([&] { return quit; }, std::chrono::seconds(10), &quit));
+    std::vector<std::uint32_t> order;
+    for (const auto& s : g_seen) {
+        if (s.message == kWmSysCommand || s.message == kWmClose || s.message == kWmDestroy) {
+            order.push_back(s.message);
+        }
+    }
+    EXPECT_EQ(order, (std::vector<std::uint32_t>{kWmSysCommand, kWmClose, kWmDestroy}));
+    EXPECT_FALSE(IsWindow(w));
+    SetCurrentHost(nullptr);
+}
+
+// A drawing thread presents while the window thread sits in GetMessage (a window timer running),
+// as in a game with a separate game thread: the newest frame still reaches the screen.
+TEST(SdlWindow, FrameFromAnotherThreadIsShownWhileWaiting) {
+    SdlHost host;
+    ASSERT_TRUE(host.Ok());
+    SetCurrentHost(&host);
+    g_seen.clear();
+    WindowClass wc;
+    wc.procedure = Proc;
+    wc.class_name = "XvfbThread";
+    ASSERT_TRUE(RegisterClassEx(wc));
+    WindowHandle w = CreateWindowEx(0, "XvfbThread", "Host Thread", kWsVisible | kWsSysMenu, 20, 20,
+                                    646, 512, nullptr, ProgramInstance());
+    ASSERT_NE(w, nullptr);
+    SetTimer(w, 1, 33);
+    std::string id;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            id = Shell("xdotool search --name '^Host Thread$' 2>/dev/null | head -n1");
+            return !id.empty();
+        },
+        std::chrono::seconds(10)));
+
+    std::atomic<bool> shown{false};
+    std::thread drawer([&] {
+        const std::string shot = (std::filesystem::temp_directory_path() /
+                                  ("host_thread_" + std::to_string(getpid()) + ".png"))
+                                     .string();
+        std::vector<std::uint32_t> frame(640 * 480);
+        const auto end = Clock::now() + std::chrono::seconds(10);
+        for (std::uint32_t n = 0; Clock::now() < end && !shown; ++n) {
+            const std::uint32_t colour = 0xFF000000u | ((n & 1) ? 0x00FF00u : 0x00FF01u);
+            std::fill(frame.begin(), frame.end(), colour);
+            PresentFrame(w, FrameView{frame.data(), 640, 480, 640});
+            Shell("import -window " + id + " png:" + shot + " 2>/dev/null");
+            host_test::Picture seen;
+            shown = host_test::ReadPng(shot, &seen) && seen.width == 640 &&
+                    (seen.At(320, 240) & 0xFFFFFF) == (colour & 0xFFFFFF);
+        }
+        std::filesystem::remove(shot);
+        PostMessage(w, kWmUser, 0, 0);
+    });
+    Message msg;
+    while (GetMessage(&msg, nullptr, 0, 0) > 0 && msg.message != kWmUser) {
+        DispatchMessage(&msg);
+    }
+    drawer.join();
+    EXPECT_TRUE(shown);
+    DestroyWindow(w);
+    SetCurrentHost(nullptr);
+}
+
+TEST(SdlWindow, PopupStyleGoesFullScreenLetterboxed) {
+    SdlHost host;
+    ASSERT_TRUE(host.Ok());
+    SetCurrentHost(&host);
+    g_seen.clear();
+    WindowClass wc;
+    wc.procedure = Proc;
+    wc.class_name = "XvfbFull";
+    ASSERT_TRUE(RegisterClassEx(wc));
+    WindowHandle w = CreateWindowEx(0, "XvfbFull", "Host Full", kWsCaption | kWsSysMenu, 0, 0, 646,
+                                    512, nullptr, ProgramInstance());
+    ASSERT_NE(w, nullptr);
+    ShowWindow(w, kSwShow);
+    // The way a game switches to full screen.
+    SetWindowLong(w, kGwlStyle, static_cast<std::int32_t>(kWsPopup | kWsVisible));
+    SetWindowPos(w, kHwndTop, 0, 0, 640, 480, kSwpFrameChanged | kSwpNoMove);
+    const std::vector<std::uint32_t> picture = TestPicture();
+    ASSERT_TRUE(PresentFrame(w, FrameView{picture.data(), 640, 480, 640}));
+
+    // 1280x1024 screen: the picture doubles to 1280x960 with bars of 32 above and below.
+    const std::string shot = (std::filesystem::temp_directory_path() /
+                              ("host_full_" + std::to_string(getpid()) + ".png"))
+                                 .string();
+    host_test::Picture seen;
+    const bool matched = PumpUntil(
+        [&] {
+            PresentFrame(w, FrameView{picture.data(), 640, 480, 640});
+            Shell("import -window root png:" + shot + " 2>/dev/null");
+            if (!host_test::ReadPng(shot, &seen) || seen.width != 1280 || seen.height != 1024) {
+                return false;
+            }
+            return (seen.At(10, 10) & 0xFFFFFF) == 0 && (seen.At(10, 40) & 0xFFFFFF) == 0xFF0000 &&
+                   (seen.At(1270, 40) & 0xFFFFFF) == 0x0000FF &&
+                   (seen.At(640, 512) & 0xFFFFFF) == 0xFFFFFF &&
+                   (seen.At(10, 985) & 0xFFFFFF) == 0x00FF00 && (seen.At(10, 1010) & 0xFFFFFF) == 0;
+        },
+        std::chrono::seconds(10));
+    if (const char* keep = std::getenv("HOST_SHOT_DIR")) {
+        std::filesystem::copy_file(shot, std::string(keep) + "/host_full.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    std::filesystem::remove(shot);
+    EXPECT_TRUE(matched);
+
+    // Mouse positions come back in picture pixels whatever the scale.
+    Shell("xdotool mousemove 640 512");
+    EXPECT_TRUE(PumpUntil(
+        [] {
+            return Saw(kWmMouseMove,
+                       [](const Seen& s) { return s.lparam == MakeLParam(320, 240); });
+        },
+        std::chrono::seconds(10)));
+    DestroyWindow(w);
+    SetCurrentHost(nullptr);
+}
+
+}  // namespace
