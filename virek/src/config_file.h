@@ -1,0 +1,30 @@
+#pragma once
+// config.txt: the match mode and the computer-player flag, one decimal number per line.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace virek {
+
+inline constexpr const char* kConfigFileName = "config.txt";
+
+struct Settings {
+    std::int32_t match_mode = 0;       // MatchMode; other values are kept as read
+    std::int32_t computer_player = 0;  // 1: the computer moves the blue paddle
+};
+
+// The C library's decimal conversion (leading blanks, a sign, digits; no number gives 0), with
+// values beyond the 32-bit range saturated instead of overflowing.
+std::int32_t ParseDecimal(std::string_view text);
+
+// Two lines as a 31-character line reader takes them (a longer line is split); a line that is
+// missing counts as 0.
+Settings ParseSettings(std::string_view contents);
+std::string FormatSettings(const Settings& settings);
+
+// A missing or unreadable file gives Festival without the computer player.
+Settings ReadSettingsFile(const char* path = kConfigFileName);
+// Replaces the file atomically; false when it could not be written (nothing is reported).
+bool WriteSettingsFile(const Settings& settings, const char* path = kConfigFileName);
+
+}  // namespace virek
