@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,7 +30,7 @@ struct Vertex {
 };
 
 class DeviceRenderer {
-public:
+  public:
     DeviceRenderer() {
         d3d_ = Direct3D::Create(32);
         PresentParameters pp;
@@ -45,8 +46,8 @@ public:
         for (int i = 0; i < kPictureCount; ++i) {
             const bench::Picture& p = bench::GetPicture(static_cast<PictureId>(i));
             device_->CreateTexture(static_cast<std::uint32_t>(p.width),
-                                   static_cast<std::uint32_t>(p.height), 1, 0, Format::A8R8G8B8,
-                                   1, &textures_[i]);
+                                   static_cast<std::uint32_t>(p.height), 1, 0, Format::A8R8G8B8, 1,
+                                   &textures_[i]);
             std::copy(p.pixels.begin(), p.pixels.end(), textures_[i]->Pixels());
         }
         // The framework's set-up: modulate texture and diffuse, point sampling, no z writes.
@@ -79,14 +80,13 @@ public:
         device_->BeginScene();
         for (const bench::QuadDraw& q : w.quads) {
             const bool add = q.blend == BlendKind::Additive;
-            device_->SetRenderState(RenderState::SrcBlend, static_cast<std::uint32_t>(
-                                                               add ? Blend::One : Blend::SrcAlpha));
-            device_->SetRenderState(RenderState::DestBlend,
-                                    static_cast<std::uint32_t>(add ? Blend::One
-                                                                   : Blend::InvSrcAlpha));
-            device_->SetTexture(0, q.picture == PictureId::None
-                                       ? nullptr
-                                       : textures_[static_cast<int>(q.picture)]);
+            device_->SetRenderState(RenderState::SrcBlend,
+                                    static_cast<std::uint32_t>(add ? Blend::One : Blend::SrcAlpha));
+            device_->SetRenderState(
+                RenderState::DestBlend,
+                static_cast<std::uint32_t>(add ? Blend::One : Blend::InvSrcAlpha));
+            device_->SetTexture(
+                0, q.picture == PictureId::None ? nullptr : textures_[static_cast<int>(q.picture)]);
             const Vertex v[4] = {{q.x0, q.y0, 0, 1, q.color, q.u0, q.v0},
                                  {q.x1, q.y0, 0, 1, q.color, q.u1, q.v0},
                                  {q.x1, q.y1, 0, 1, q.color, q.u1, q.v1},
@@ -98,14 +98,14 @@ public:
     }
     platform::FrameView Frame() const { return device_->BackBuffer(); }
 
-private:
+  private:
     Direct3D* d3d_ = nullptr;
     Device* device_ = nullptr;
     Texture* textures_[kPictureCount] = {};
 };
 
 class SdlRenderer {
-public:
+  public:
     SdlRenderer() {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -125,14 +125,18 @@ public:
         SDL_FreeSurface(surface_);
     }
     bool Ready() const { return renderer_ != nullptr; }
+    platform::FrameView Frame() const {
+        return {static_cast<const std::uint32_t*>(surface_->pixels), surface_->w, surface_->h,
+                surface_->pitch / 4};
+    }
 
     void Frame(const Workload& w) {
         const SDL_ScaleMode scale = w.linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
         for (SDL_Texture* t : textures_) {
             SDL_SetTextureScaleMode(t, scale);
         }
-        SDL_SetRenderDrawColor(renderer_, (w.clear_color >> 16) & 0xFF,
-                               (w.clear_color >> 8) & 0xFF, w.clear_color & 0xFF, 0xFF);
+        SDL_SetRenderDrawColor(renderer_, (w.clear_color >> 16) & 0xFF, (w.clear_color >> 8) & 0xFF,
+                               w.clear_color & 0xFF, 0xFF);
         SDL_RenderClear(renderer_);
         static const int indices[6] = {0, 1, 2, 0, 2, 3};
         for (const bench::QuadDraw& q : w.quads) {
@@ -156,7 +160,7 @@ public:
         SDL_RenderFlush(renderer_);
     }
 
-private:
+  private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* textures_[kPictureCount] = {};
@@ -183,7 +187,7 @@ void SdlFrame(benchmark::State& state, const Workload* w) {
 
 // Keeps the median of each benchmark for the closing table.
 class MedianReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.aggregate_name == "median") {
@@ -199,7 +203,25 @@ public:
 
 }  // namespace
 
+// With BENCH_FRAMES_DIR set, each workload's frame from both renderers is saved as PNG there,
+// to compare them by eye.
+void SaveFrames(const char* dir) {
+    DeviceRenderer device;
+    SdlRenderer sdl;
+    for (const Workload& w : bench::Workloads()) {
+        device.Frame(w);
+        SaveFramePng(device.Frame(), (std::string(dir) + "/device_" + w.name + ".png").c_str());
+        if (sdl.Ready()) {
+            sdl.Frame(w);
+            SaveFramePng(sdl.Frame(), (std::string(dir) + "/sdl2_" + w.name + ".png").c_str());
+        }
+    }
+}
+
 int main(int argc, char** argv) {
+    if (const char* dir = std::getenv("BENCH_FRAMES_DIR")) {
+        SaveFrames(dir);
+    }
     for (const Workload& w : bench::Workloads()) {
         benchmark::RegisterBenchmark(("device/" + w.name).c_str(), DeviceFrame, &w)
             ->Unit(benchmark::kMillisecond)
@@ -213,8 +235,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n%-22s %12s %14s %8s\n", "workload (median)", "device ms", "SDL2 sw ms",
-                "ratio");
+    std::printf("\n%-22s %12s %14s %8s\n", "workload (median)", "device ms", "SDL2 sw ms", "ratio");
     for (const Workload& w : bench::Workloads()) {
         const auto d = reporter.medians.find("device/" + w.name);
         const auto s = reporter.medians.find("sdl2_software/" + w.name);

@@ -61,13 +61,13 @@ const std::vector<Workload>& Workloads() {
         std::vector<Workload> w;
         // (a) Tirowan: background, 40 enemies, 10 flashes of the GAME OVER burst.
         Workload a{"tirowan_busy_frame", 0xFF10C010u, {}};
-        a.quads.push_back({0, 0, 640, 480, 0, 0, 1, 1, 0xFFFFFFFFu, PictureId::Background512,
-                           BlendKind::Alpha});
+        a.quads.push_back(
+            {0, 0, 640, 480, 0, 0, 1, 1, 0xFFFFFFFFu, PictureId::Background512, BlendKind::Alpha});
         for (int i = 0; i < 40; ++i) {
             const float x = static_cast<float>((i * 97) % 600) - 16.0f;
             const float y = static_cast<float>((i * 61) % 440) - 16.0f;
-            a.quads.push_back({x, y, x + 64, y + 64, 0, 0, 1, 1, 0xFFFFFFFFu,
-                               PictureId::Sprite64, BlendKind::Alpha});
+            a.quads.push_back({x, y, x + 64, y + 64, 0, 0, 1, 1, 0xFFFFFFFFu, PictureId::Sprite64,
+                               BlendKind::Alpha});
         }
         for (int i = 1; i <= 10; ++i) {
             const float s = 64.0f * static_cast<float>(i);
@@ -75,23 +75,29 @@ const std::vector<Workload>& Workloads() {
             const float cy = 240.0f + static_cast<float>((i * 37) % 160) - 80.0f;
             const auto grey = static_cast<std::uint32_t>(255 - i * 20);
             a.quads.push_back({cx - s / 2, cy - s / 2, cx + s / 2, cy + s / 2, 0, 0, 1, 1,
-                               0xFF000000u | (grey << 16) | (grey << 8) | grey,
-                               PictureId::Flash128, BlendKind::Additive});
+                               0xFF000000u | (grey << 16) | (grey << 8) | grey, PictureId::Flash128,
+                               BlendKind::Additive});
         }
         w.push_back(a);
         // (b) Telvo: 3000 bullets of 12 × 12 drawn 1:1.
         Workload b{"telvo_3000_bullets", 0xFF000000u, {}};
+        std::uint32_t seed = 12345;
+        auto next = [&seed] {
+            seed = seed * 214013u + 2531011u;
+            return static_cast<int>((seed >> 16) & 0x7FFF);
+        };
         for (int i = 0; i < 3000; ++i) {
-            const float x = static_cast<float>((i * 7919) % 470);
-            const float y = static_cast<float>((i * 104729) % 470);
+            // Spread over the 480 × 480 play field, whole pixels as the game places them.
+            const float x = static_cast<float>(next() % 469);
+            const float y = static_cast<float>(next() % 469);
             b.quads.push_back({x, y, x + 12, y + 12, 0, 0, 1, 1, 0xFFFFFFFFu, PictureId::Bullet12,
                                BlendKind::Alpha});
         }
         w.push_back(b);
         // (c) a full-window picture, then a half-transparent black fade over it.
         Workload c{"picture_and_fade", 0xFF000000u, {}};
-        c.quads.push_back({0, 0, 640, 480, 0, 0, 1, 1, 0xFFFFFFFFu, PictureId::Picture640,
-                           BlendKind::Alpha});
+        c.quads.push_back(
+            {0, 0, 640, 480, 0, 0, 1, 1, 0xFFFFFFFFu, PictureId::Picture640, BlendKind::Alpha});
         c.quads.push_back(
             {0, 0, 640, 480, 0, 0, 1, 1, 0x80000000u, PictureId::None, BlendKind::Alpha});
         w.push_back(c);

@@ -12,7 +12,7 @@ namespace {
 using namespace gfx_test;
 
 class FaultGuard {
-public:
+  public:
     explicit FaultGuard(const DeviceFaults& f) { SetDeviceFaults(f); }
     ~FaultGuard() { SetDeviceFaults(DeviceFaults{}); }
 };
@@ -28,8 +28,8 @@ int CreateWithFallback(Direct3D* d3d, Device** device) {
                     {DeviceType::Hal, kCreateSoftwareVertexProcessing},
                     {DeviceType::Ref, kCreateSoftwareVertexProcessing}};
     for (int i = 0; i < 3; ++i) {
-        if (Succeeded(d3d->CreateDevice(0, attempts[i].type, nullptr, attempts[i].flags, &pp,
-                                        device))) {
+        if (Succeeded(
+                d3d->CreateDevice(0, attempts[i].type, nullptr, attempts[i].flags, &pp, device))) {
             return i;
         }
         EXPECT_EQ(*device, nullptr);
@@ -174,8 +174,7 @@ TEST(GfxDevice, BlendFactorsSetWhileBlendingIsOffAreKept) {
 
 TEST(GfxDevice, ClearTargetDepthAndRects) {
     TestDevice t(16, 16, true);
-    ASSERT_EQ(t.device->Clear(0, nullptr, kClearTarget | kClearZBuffer, 0xFF00FF00u, 1.0f, 0),
-              kOk);
+    ASSERT_EQ(t.device->Clear(0, nullptr, kClearTarget | kClearZBuffer, 0xFF00FF00u, 1.0f, 0), kOk);
     EXPECT_EQ(t.Pixel(15, 15), 0xFF00FF00u);
     const Rect rects[2] = {{2, 2, 4, 4}, {10, 12, 40, 40}};
     ASSERT_EQ(t.device->Clear(2, rects, kClearTarget, 0x00FF0000u, 1.0f, 0), kOk);

@@ -72,8 +72,8 @@ TEST(GfxRaster, SharedEdgesAreNeitherGapNorOverlap) {
     }
     // No gap along the shared vertical edge: the rows of the first case are filled 2..40.
     t.ClearTo(0xFF000000u);
-    const ScreenVertex strip[] = {v(2, 3), v(20.5f, 3), v(20.5f, 50), v(20.5f, 3), v(40, 3),
-                                  v(20.5f, 50)};
+    const ScreenVertex strip[] = {v(2, 3),     v(20.5f, 3), v(20.5f, 50),
+                                  v(20.5f, 3), v(40, 3),    v(20.5f, 50)};
     t.device->DrawPrimitiveUP(Primitive::TriangleList, 2, strip, sizeof(ScreenVertex));
     EXPECT_EQ(Channel(t.Pixel(20, 4), 0), 1);
     EXPECT_EQ(Channel(t.Pixel(21, 4), 0), 1);
@@ -84,8 +84,8 @@ TEST(GfxRaster, PointSamplingCopiesOneToOne) {
         TestDevice t(128, 96);
         const int w = size.first, h = size.second;
         auto texel = [](int x, int y) {
-            return 0xFF000000u | static_cast<std::uint32_t>((x * 2654435761u) ^ (y * 40503u)) %
-                                     0xFFFFFFu;
+            return 0xFF000000u |
+                   static_cast<std::uint32_t>((x * 2654435761u) ^ (y * 40503u)) % 0xFFFFFFu;
         };
         Texture* tex = MakeTexture(t.device, w, h, texel);
         t.device->SetTexture(0, tex);
@@ -94,8 +94,8 @@ TEST(GfxRaster, PointSamplingCopiesOneToOne) {
         t.Quad(10, 20, 10.0f + w, 20.0f + h, 0xFFFFFFFFu);
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
-                ASSERT_EQ(t.Pixel(10 + x, 20 + y), texel(x, y)) << w << "x" << h << " at " << x
-                                                                 << "," << y;
+                ASSERT_EQ(t.Pixel(10 + x, 20 + y), texel(x, y))
+                    << w << "x" << h << " at " << x << "," << y;
             }
         }
         EXPECT_EQ(t.Pixel(10 + w, 20), kBlack);
@@ -233,8 +233,8 @@ TEST(GfxRaster, TextureStageOperations) {
 // A two-texel texture (black, white) stretched over 8 pixels of one row.
 std::vector<int> StretchRow(Filter filter, Address address) {
     TestDevice t(8, 1);
-    Texture* tex = MakeTexture(t.device, 2, 1,
-                               [](int x, int) { return x == 0 ? 0xFF000000u : 0xFFFFFFFFu; });
+    Texture* tex =
+        MakeTexture(t.device, 2, 1, [](int x, int) { return x == 0 ? 0xFF000000u : 0xFFFFFFFFu; });
     t.device->SetTexture(0, tex);
     t.Sampler(SamplerState::MinFilter, filter);
     t.Sampler(SamplerState::MagFilter, filter);
@@ -267,8 +267,8 @@ TEST(GfxRaster, PointAgainstLinearAndWrapAgainstClamp) {
 
 TEST(GfxRaster, PointSamplingRepeatsOrClampsOutsideZeroToOne) {
     TestDevice t(12, 1);
-    Texture* tex = MakeTexture(t.device, 4, 1,
-                               [](int x, int) { return 0xFF000000u | (x * 60u + 10u); });
+    Texture* tex =
+        MakeTexture(t.device, 4, 1, [](int x, int) { return 0xFF000000u | (x * 60u + 10u); });
     t.device->SetTexture(0, tex);
     t.ClearTo(kBlack);
     t.Quad(0, 0, 12, 1, 0xFFFFFFFFu, 0, -1.0f, 0, 2.0f, 1);  // three widths of the texture
@@ -289,7 +289,7 @@ TEST(GfxRaster, DepthTestWithWritesOnAndOff) {
     TestDevice t(16, 16);
     t.ClearTo(kBlack);
     t.Quad(0, 0, 16, 16, kRed, 0.5f);
-    t.Quad(0, 0, 8, 16, kGreen, 0.7f);  // behind: hidden
+    t.Quad(0, 0, 8, 16, kGreen, 0.7f);   // behind: hidden
     t.Quad(8, 0, 16, 16, kGreen, 0.5f);  // equal depth passes LESSEQUAL
     EXPECT_EQ(t.Pixel(4, 4), kRed);
     EXPECT_EQ(t.Pixel(12, 4), kGreen);
@@ -307,6 +307,20 @@ TEST(GfxRaster, DepthTestWithWritesOnAndOff) {
     t.Set(RenderState::ZEnable, 0);
     t.Quad(0, 0, 16, 16, kRed, 0.9f);
     EXPECT_EQ(t.Pixel(4, 4), kRed);
+
+    // A clear to the value the buffer held before a draw wrote depth must still clear.
+    t.Set(RenderState::ZEnable, 1);
+    t.Set(RenderState::ZFunc, static_cast<std::uint32_t>(Cmp::LessEqual));
+    t.ClearTo(kBlack);
+    t.Quad(0, 0, 8, 8, kRed, 0.2f);
+    t.ClearTo(kBlack);
+    t.Quad(0, 0, 16, 16, kGreen, 0.7f);
+    EXPECT_EQ(t.Pixel(4, 4), kGreen);
+    t.device->Clear(0, nullptr, kClearZBuffer, 0, 0.25f, 0);
+    t.Quad(0, 0, 16, 16, kRed, 0.5f);  // behind the cleared depth everywhere
+    EXPECT_EQ(t.Pixel(4, 4), kGreen);
+    t.Quad(0, 0, 16, 16, kRed, 0.25f);
+    EXPECT_EQ(t.Pixel(4, 4), kRed);
 }
 
 TEST(GfxRaster, CullModes) {
@@ -321,12 +335,10 @@ TEST(GfxRaster, CullModes) {
         t.Set(RenderState::CullMode, static_cast<std::uint32_t>(c.mode));
         t.ClearTo(kBlack);
         // Clockwise on screen (y down): top-left, top-right, bottom-left.
-        const ScreenVertex cw[3] = {{0, 0, 0, 1, kRed, 0, 0},
-                                    {8, 0, 0, 1, kRed, 0, 0},
-                                    {0, 8, 0, 1, kRed, 0, 0}};
-        const ScreenVertex ccw[3] = {{8, 8, 0, 1, kGreen, 0, 0},
-                                     {8, 16, 0, 1, kGreen, 0, 0},
-                                     {16, 8, 0, 1, kGreen, 0, 0}};
+        const ScreenVertex cw[3] = {
+            {0, 0, 0, 1, kRed, 0, 0}, {8, 0, 0, 1, kRed, 0, 0}, {0, 8, 0, 1, kRed, 0, 0}};
+        const ScreenVertex ccw[3] = {
+            {8, 8, 0, 1, kGreen, 0, 0}, {8, 16, 0, 1, kGreen, 0, 0}, {16, 8, 0, 1, kGreen, 0, 0}};
         t.device->DrawPrimitiveUP(Primitive::TriangleList, 1, cw, sizeof(ScreenVertex));
         t.device->DrawPrimitiveUP(Primitive::TriangleList, 1, ccw, sizeof(ScreenVertex));
         EXPECT_EQ(t.Pixel(1, 1) == kRed, c.clockwise_drawn) << static_cast<int>(c.mode);
@@ -338,9 +350,9 @@ TEST(GfxRaster, StripsKeepTheirWindingAndFansShareTheFirstVertex) {
     TestDevice t(32, 16);
     t.ClearTo(kBlack);
     // A strip of 4 triangles zig-zagging along the top: all clockwise as a strip.
-    const ScreenVertex strip[6] = {{0, 0, 0, 1, kRed, 0, 0},   {0, 16, 0, 1, kRed, 0, 0},
-                                   {8, 0, 0, 1, kRed, 0, 0},   {8, 16, 0, 1, kRed, 0, 0},
-                                   {16, 0, 0, 1, kRed, 0, 0},  {16, 16, 0, 1, kRed, 0, 0}};
+    const ScreenVertex strip[6] = {{0, 0, 0, 1, kRed, 0, 0},  {0, 16, 0, 1, kRed, 0, 0},
+                                   {8, 0, 0, 1, kRed, 0, 0},  {8, 16, 0, 1, kRed, 0, 0},
+                                   {16, 0, 0, 1, kRed, 0, 0}, {16, 16, 0, 1, kRed, 0, 0}};
     t.Set(RenderState::CullMode, static_cast<std::uint32_t>(Cull::Cw));
     t.device->DrawPrimitiveUP(Primitive::TriangleStrip, 4, strip, sizeof(ScreenVertex));
     for (int x = 0; x < 16; ++x) {
@@ -367,8 +379,8 @@ TEST(GfxRaster, GouraudColourAcrossATriangle) {
 TEST(GfxRaster, PerspectiveCorrectTexturing) {
     // Left edge at rhw 1, right edge at rhw 0.25: u·rhw and rhw interpolate linearly on screen.
     TestDevice t(64, 1);
-    Texture* tex = MakeTexture(t.device, 2, 1,
-                               [](int x, int) { return x == 0 ? 0xFF000000u : 0xFFFFFFFFu; });
+    Texture* tex =
+        MakeTexture(t.device, 2, 1, [](int x, int) { return x == 0 ? 0xFF000000u : 0xFFFFFFFFu; });
     t.device->SetTexture(0, tex);
     t.ClearTo(kRed);
     const ScreenVertex q[4] = {{0, 0, 0, 1.0f, 0xFFFFFFFFu, 0, 0},
@@ -402,9 +414,8 @@ TEST(GfxRaster, HugeFadeQuadCoversTheScreenAndNonFiniteVerticesAreDropped) {
     t.device->DrawPrimitiveUP(Primitive::TriangleList, 2, bad, sizeof(ScreenVertex));
     EXPECT_EQ(t.Pixel(10, 10), kBlack);
     EXPECT_EQ(t.Pixel(210, 210), kGreen);
-    const ScreenVertex infinite[3] = {{0, 0, 0, 1, kRed, 0, 0},
-                                      {inf, 0, 0, 1, kRed, 0, 0},
-                                      {0, 100, 0, 1, kRed, 0, 0}};
+    const ScreenVertex infinite[3] = {
+        {0, 0, 0, 1, kRed, 0, 0}, {inf, 0, 0, 1, kRed, 0, 0}, {0, 100, 0, 1, kRed, 0, 0}};
     t.device->DrawPrimitiveUP(Primitive::TriangleList, 1, infinite, sizeof(ScreenVertex));
     EXPECT_EQ(t.Pixel(10, 10), kBlack);
 }
@@ -440,9 +451,8 @@ TEST(GfxRaster, AlphaTestDiscardsPixelsAndTheirDepth) {
 TEST(GfxRaster, LinesLightTheirPixelsWithoutTheLast) {
     TestDevice t(32, 32);
     t.ClearTo(kBlack);
-    const ScreenVertex line[3] = {{4, 10, 0, 1, kRed, 0, 0},
-                                  {20, 10, 0, 1, kRed, 0, 0},
-                                  {20, 26, 0, 1, kRed, 0, 0}};
+    const ScreenVertex line[3] = {
+        {4, 10, 0, 1, kRed, 0, 0}, {20, 10, 0, 1, kRed, 0, 0}, {20, 26, 0, 1, kRed, 0, 0}};
     t.device->DrawPrimitiveUP(Primitive::LineStrip, 2, line, sizeof(ScreenVertex));
     for (int x = 0; x < 32; ++x) {
         EXPECT_EQ(t.Pixel(x, 10) == kRed, x >= 4 && x <= 20) << x;
@@ -456,8 +466,8 @@ TEST(GfxRaster, LinesLightTheirPixelsWithoutTheLast) {
 
 namespace {
 
-// Renders the same draws twice: as the device picks its path, and with a no-op alpha test
-// (ALWAYS) that keeps every pixel on the general per-pixel pipeline. They must agree.
+// Renders the same draws twice: as the device picks its path, and with an alpha test that
+// passes everything but keeps every pixel on the general per-pixel pipeline. They must agree.
 TEST(GfxRaster, FastPathsMatchTheGeneralPipeline) {
     struct Blending {
         bool on;
@@ -483,6 +493,8 @@ TEST(GfxRaster, FastPathsMatchTheGeneralPipeline) {
                         std::vector<std::uint32_t> frames[2];
                         for (int general = 0; general < 2; ++general) {
                             TestDevice t(48, 40, true, target);
+                            // Depth written where the second rectangle overlaps the first.
+                            t.Set(RenderState::ZFunc, static_cast<std::uint32_t>(Cmp::Less));
                             Texture* tex = MakeTexture(t.device, 7, 5, texel);
                             t.device->SetTexture(0, tex);
                             t.Stage(StageState::ColorArg2, kTaDiffuse);
@@ -497,13 +509,26 @@ TEST(GfxRaster, FastPathsMatchTheGeneralPipeline) {
                             t.Set(RenderState::DestBlend, bl.dest);
                             t.Set(RenderState::CullMode, static_cast<std::uint32_t>(Cull::None));
                             if (general) {
+                                // Passes every pixel, but only the general path knows.
                                 t.Set(RenderState::AlphaTestEnable, 1);
+                                t.Set(RenderState::AlphaFunc,
+                                      static_cast<std::uint32_t>(Cmp::LessEqual));
+                                t.Set(RenderState::AlphaRef, 255);
+                            } else if (bl.src == Blend::SrcAlpha) {
+                                // The sprite renderer's test: drop alpha 0.
+                                t.Set(RenderState::AlphaTestEnable, 1);
+                                t.Set(RenderState::AlphaFunc,
+                                      static_cast<std::uint32_t>(Cmp::Greater));
+                            }
+                            if (bl.src == Blend::SrcAlpha) {
+                                // Dropped pixels write no depth: compare without depth writes.
+                                t.Set(RenderState::ZWriteEnable, 0);
                             }
                             t.device->Clear(0, nullptr, kClearTarget, 0x7F406080u, 1.0f, 0);
                             // A magnified rectangle, a minified one, a mirrored one with
                             // coordinates outside 0..1, and a turned quad.
                             t.Quad(1.5f, 2.25f, 30.5f, 20.75f, colour, 0, 0, 0, 1, 1);
-                            t.Quad(20, 15, 26, 19, colour, 0, -0.3f, 0.2f, 1.9f, 1.7f);
+                            t.Quad(20, 15, 26, 19, colour, 0.5f, -0.3f, 0.2f, 1.9f, 1.7f);
                             t.Quad(44.6f, 38.2f, 30.1f, 22.9f, colour, 0, -1.5f, 2.0f, 0.75f,
                                    -0.5f);
                             const ScreenVertex turned[4] = {{24, 2, 0, 1, colour, 0, 0},
@@ -513,9 +538,9 @@ TEST(GfxRaster, FastPathsMatchTheGeneralPipeline) {
                             t.device->DrawPrimitiveUP(Primitive::TriangleFan, 2, turned,
                                                       sizeof(ScreenVertex));
                             const platform::FrameView fr = t.device->BackBuffer();
-                            frames[general].assign(fr.pixels,
-                                                   fr.pixels + static_cast<std::size_t>(fr.pitch) *
-                                                                   fr.height);
+                            frames[general].assign(
+                                fr.pixels,
+                                fr.pixels + static_cast<std::size_t>(fr.pitch) * fr.height);
                             t.device->SetTexture(0, nullptr);
                             tex->Release();
                         }
@@ -523,12 +548,11 @@ TEST(GfxRaster, FastPathsMatchTheGeneralPipeline) {
                         for (std::size_t i = 0; i < frames[0].size(); ++i) {
                             different += frames[0][i] != frames[1][i] ? 1 : 0;
                         }
-                        EXPECT_EQ(different, 0)
-                            << "blend " << static_cast<int>(bl.src) << "/"
-                            << static_cast<int>(bl.dest) << " on " << bl.on << " filter "
-                            << static_cast<int>(f) << " address " << static_cast<int>(ad)
-                            << " colour " << std::hex << colour << " target "
-                            << static_cast<int>(target);
+                        EXPECT_EQ(different, 0) << "blend " << static_cast<int>(bl.src) << "/"
+                                                << static_cast<int>(bl.dest) << " on " << bl.on
+                                                << " filter " << static_cast<int>(f) << " address "
+                                                << static_cast<int>(ad) << " colour " << std::hex
+                                                << colour << " target " << static_cast<int>(target);
                         ++compared;
                     }
                 }
@@ -560,13 +584,13 @@ TEST(GfxRaster, RectanglePathMatchesTwoTriangles) {
                 const ScreenVertex tl{x0, y0, 0, 1, c, 0, 0}, tr{x1, y0, 0, 1, c, 1, 0},
                     br{x1, y1, 0, 1, c, 1, 1}, bl{x0, y1, 0, 1, c, 0, 1};
                 if (as_list) {
-                    const ScreenVertex list[6] = {tl, tr, br, tl, br, bl};
+                    // (Not the (a, b, c), (a, c, d) order, which is taken as a rectangle.)
+                    const ScreenVertex list[6] = {tl, tr, br, br, bl, tl};
                     t.device->DrawPrimitiveUP(Primitive::TriangleList, 2, list,
                                               sizeof(ScreenVertex));
                 } else {
                     const ScreenVertex fan[4] = {tl, tr, br, bl};
-                    t.device->DrawPrimitiveUP(Primitive::TriangleFan, 2, fan,
-                                              sizeof(ScreenVertex));
+                    t.device->DrawPrimitiveUP(Primitive::TriangleFan, 2, fan, sizeof(ScreenVertex));
                 }
                 const platform::FrameView fr = t.device->BackBuffer();
                 frames[as_list].assign(fr.pixels, fr.pixels + 64 * 48);

@@ -15,7 +15,7 @@ using namespace gfx_test;
 namespace image = platform::image;
 
 class TextureLoader : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
                ("gfx_loader_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
@@ -38,7 +38,8 @@ std::vector<std::uint32_t> Picture(int w, int h, bool alpha) {
     std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h);
     for (int i = 0; i < w * h; ++i) {
         const std::uint32_t a = alpha ? static_cast<std::uint32_t>(i * 7 & 0xFF) : 0xFFu;
-        px[static_cast<std::size_t>(i)] = (a << 24) | static_cast<std::uint32_t>(i * 2654435761u & 0xFFFFFF);
+        px[static_cast<std::size_t>(i)] =
+            (a << 24) | static_cast<std::uint32_t>(i * 2654435761u & 0xFFFFFF);
     }
     return px;
 }
@@ -107,10 +108,9 @@ TEST_F(TextureLoader, FailuresLeaveNoTexture) {
         EXPECT_EQ(CreateTextureFromFile(t_.device, c.path.c_str(), &tex), c.expected) << c.path;
         EXPECT_EQ(tex, nullptr);
         tex = reinterpret_cast<Texture*>(8);
-        EXPECT_TRUE(Failed(CreateTextureFromFileEx(t_.device, c.path.c_str(), kDefault, kDefault,
-                                                   kDefault, 0, Format::A8R8G8B8, kPoolManaged,
-                                                   kDefault, kDefault, 0xFFFF00FFu, nullptr,
-                                                   nullptr, &tex)));
+        EXPECT_TRUE(Failed(CreateTextureFromFileEx(
+            t_.device, c.path.c_str(), kDefault, kDefault, kDefault, 0, Format::A8R8G8B8,
+            kPoolManaged, kDefault, kDefault, 0xFFFF00FFu, nullptr, nullptr, &tex)));
         EXPECT_EQ(tex, nullptr);
     }
     EXPECT_EQ(CreateTextureFromFile(nullptr, cases[1].path.c_str(), nullptr), kErrInvalidCall);
@@ -132,8 +132,8 @@ TEST_F(TextureLoader, ColourKeyFormatSizeAndInfo) {
     EXPECT_EQ(info.width, 3u);
     EXPECT_EQ(info.height, 2u);
     EXPECT_EQ(info.format, Format::R8G8B8);
-    const std::vector<std::uint32_t> keyed = {0, 0xFF102030u, 0, 0xFF405060u, 0xFFFF00FEu,
-                                              0xFF708090u};
+    const std::vector<std::uint32_t> keyed = {0,           0xFF102030u, 0,
+                                              0xFF405060u, 0xFFFF00FEu, 0xFF708090u};
     EXPECT_EQ(std::vector<std::uint32_t>(tex->Pixels(), tex->Pixels() + 6), keyed);
     tex->Release();
 
@@ -146,15 +146,15 @@ TEST_F(TextureLoader, ColourKeyFormatSizeAndInfo) {
     tex->Release();
 
     // An explicit size stretches; a 16-bit format keeps its precision.
-    ASSERT_EQ(CreateTextureFromFileEx(t_.device, path.c_str(), 6, 4, 1, 0, Format::R5G6B5,
-                                      kPoolManaged, kFilterPoint, kDefault, 0, nullptr, nullptr,
-                                      &tex),
-              kOk);
+    ASSERT_EQ(
+        CreateTextureFromFileEx(t_.device, path.c_str(), 6, 4, 1, 0, Format::R5G6B5, kPoolManaged,
+                                kFilterPoint, kDefault, 0, nullptr, nullptr, &tex),
+        kOk);
     EXPECT_EQ(tex->Width(), 6);
     EXPECT_EQ(tex->Height(), 4);
     EXPECT_EQ(tex->GetFormat(), Format::R5G6B5);
     EXPECT_EQ(tex->Pixels()[2], tex->Pixels()[3]);  // texel 1 doubled
-    EXPECT_EQ(tex->Pixels()[2], 0xFF102031u);  // blue 0x30 is 6 of 31 in five bits: 0x31
+    EXPECT_EQ(tex->Pixels()[2], 0xFF102031u);       // blue 0x30 is 6 of 31 in five bits: 0x31
     tex->Release();
 }
 
@@ -186,7 +186,8 @@ TEST_F(TextureLoader, ScreenshotWritesThePresentedFrame) {
     ASSERT_TRUE(image::LoadImageFile(path, &shot));
     EXPECT_EQ(shot.width, 16);
     EXPECT_EQ(shot.At(5, 5), 0xFF806040u);
-    EXPECT_FALSE(SaveFramePng(t_.device->BackBuffer(), (dir_ / "no/such/dir.png").string().c_str()));
+    EXPECT_FALSE(
+        SaveFramePng(t_.device->BackBuffer(), (dir_ / "no/such/dir.png").string().c_str()));
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ std::vector<std::uint32_t> Pattern(int w, int h, bool alpha) {
     std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            const std::uint32_t a = alpha ? static_cast<std::uint32_t>((x * 37 + y * 11) & 0xFF)
-                                          : 0xFFu;
+            const std::uint32_t a =
+                alpha ? static_cast<std::uint32_t>((x * 37 + y * 11) & 0xFF) : 0xFFu;
             px[static_cast<std::size_t>(y) * w + x] =
                 (a << 24) | (static_cast<std::uint32_t>(x * 29 & 0xFF) << 16) |
                 (static_cast<std::uint32_t>(y * 53 & 0xFF) << 8) |
@@ -36,8 +36,7 @@ std::vector<std::uint32_t> Pattern(int w, int h, bool alpha) {
 
 // Every shorter prefix of a valid file must fail (and not crash); byte flips must not crash.
 void ExpectTruncationsFailAndFlipsSurvive(const Bytes& file,
-                                          bool (*decode)(const std::uint8_t*, std::size_t,
-                                                         Image*),
+                                          bool (*decode)(const std::uint8_t*, std::size_t, Image*),
                                           std::size_t required_prefix) {
     Image image;
     for (std::size_t n = 0; n < required_prefix; ++n) {
@@ -118,45 +117,47 @@ TEST(ImagePng, EveryColourTypeAndDepth) {
     std::vector<Case> cases;
     cases.push_back({"grey 8",
                      WritePngClassic(2, 1, PNG_COLOR_TYPE_GRAY, 8, none,
-                                     [](int) { return std::vector<std::uint8_t>{0x10, 0xF0}; }),
+                                     [](int) {
+                                         return std::vector<std::uint8_t>{0x10, 0xF0};
+                                     }),
                      0xFF101010u, 0xFFF0F0F0u, false});
     cases.push_back({"grey 1",
                      WritePngClassic(2, 1, PNG_COLOR_TYPE_GRAY, 1, none,
                                      [](int) { return std::vector<std::uint8_t>{0x40}; }),
                      0xFF000000u, 0xFFFFFFFFu, false});
-    cases.push_back(
-        {"grey alpha",
-         WritePngClassic(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, none,
-                         [](int) { return std::vector<std::uint8_t>{0x20, 0x80, 0x30, 0xFF}; }),
-         0x80202020u, 0xFF303030u, true});
+    cases.push_back({"grey alpha",
+                     WritePngClassic(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, none,
+                                     [](int) {
+                                         return std::vector<std::uint8_t>{0x20, 0x80, 0x30, 0xFF};
+                                     }),
+                     0x80202020u, 0xFF303030u, true});
     cases.push_back({"rgb 16",
                      WritePngClassic(2, 1, PNG_COLOR_TYPE_RGB, 16, none,
                                      [](int) {
-                                         return std::vector<std::uint8_t>{
-                                             0x80, 0x80, 0x00, 0x00, 0xFF, 0xFF,
-                                             0x12, 0x12, 0x34, 0x34, 0x56, 0x56};
+                                         return std::vector<std::uint8_t>{0x80, 0x80, 0x00, 0x00,
+                                                                          0xFF, 0xFF, 0x12, 0x12,
+                                                                          0x34, 0x34, 0x56, 0x56};
                                      }),
                      0xFF8000FFu, 0xFF123456u, false});
-    cases.push_back(
-        {"palette with tRNS",
-         WritePngClassic(
-             2, 1, PNG_COLOR_TYPE_PALETTE, 8,
-             [](png_structp p, png_infop i) {
-                 static png_color palette[2] = {{0xFF, 0x00, 0x00}, {0x00, 0x00, 0xFF}};
-                 static png_byte trans[1] = {0x00};
-                 png_set_PLTE(p, i, palette, 2);
-                 png_set_tRNS(p, i, trans, 1, nullptr);
-             },
-             [](int) { return std::vector<std::uint8_t>{0, 1}; }),
-         0x00FF0000u, 0xFF0000FFu, true});
-    cases.push_back({"rgba interlaced",
+    cases.push_back({"palette with tRNS",
                      WritePngClassic(
-                         2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, none,
-                         [](int) {
-                             return std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8};
+                         2, 1, PNG_COLOR_TYPE_PALETTE, 8,
+                         [](png_structp p, png_infop i) {
+                             static png_color palette[2] = {{0xFF, 0x00, 0x00}, {0x00, 0x00, 0xFF}};
+                             static png_byte trans[1] = {0x00};
+                             png_set_PLTE(p, i, palette, 2);
+                             png_set_tRNS(p, i, trans, 1, nullptr);
                          },
-                         true),
-                     0x04010203u, 0x08050607u, true});
+                         [](int) {
+                             return std::vector<std::uint8_t>{0, 1};
+                         }),
+                     0x00FF0000u, 0xFF0000FFu, true});
+    cases.push_back(
+        {"rgba interlaced",
+         WritePngClassic(
+             2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, none,
+             [](int) { return std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}; }, true),
+         0x04010203u, 0x08050607u, true});
     for (const Case& c : cases) {
         Image img;
         ASSERT_TRUE(DecodePng(c.file.data(), c.file.size(), &img)) << c.name;
@@ -234,9 +235,8 @@ TEST(ImageJpeg, ColourAndGreyPicturesDecodeOpaque) {
 }
 
 TEST(ImageJpeg, TruncatedOrCorruptFilesFail) {
-    const Bytes file = EncodeJpegForTest(24, 16, 3, [](int x, int y, int c) {
-        return (x * 10 + y * 3 + c * 50) & 0xFF;
-    });
+    const Bytes file = EncodeJpegForTest(
+        24, 16, 3, [](int x, int y, int c) { return (x * 10 + y * 3 + c * 50) & 0xFF; });
     // Every prefix that stops before the last scan's data must fail.
     ExpectTruncationsFailAndFlipsSurvive(file, DecodeJpeg, file.size() - 2);
 }
@@ -295,34 +295,56 @@ TEST(ImageBmp, EveryDepthAndLayout) {
     const std::uint32_t R = 0xFFFF0000u, G = 0xFF00FF00u, B = 0xFF0000FFu, K = 0xFF000000u;
     std::vector<Case> cases = {
         // Rows are stored bottom-up and padded to 4 bytes.
-        {"1-bit", MakeBmp(3, 2, 1, 0, pal, {0xA0, 0, 0, 0, 0x40, 0, 0, 0}), 3, 2,
+        {"1-bit",
+         MakeBmp(3, 2, 1, 0, pal, {0xA0, 0, 0, 0, 0x40, 0, 0, 0}),
+         3,
+         2,
          {K, R, K, R, K, R}},
-        {"4-bit", MakeBmp(3, 2, 4, 0, pal, {0x12, 0x30, 0, 0, 0x01, 0x20, 0, 0}), 3, 2,
+        {"4-bit",
+         MakeBmp(3, 2, 4, 0, pal, {0x12, 0x30, 0, 0, 0x01, 0x20, 0, 0}),
+         3,
+         2,
          {K, R, G, R, G, B}},
         {"8-bit", MakeBmp(2, 2, 8, 0, pal, {3, 2, 0, 0, 1, 0, 0, 0}), 2, 2, {R, K, B, G}},
-        {"8-bit index past the palette reads black", MakeBmp(1, 1, 8, 0, pal, {200, 0, 0, 0}), 1,
-         1, {K}},
+        {"8-bit index past the palette reads black",
+         MakeBmp(1, 1, 8, 0, pal, {200, 0, 0, 0}),
+         1,
+         1,
+         {K}},
         {"16-bit 555", MakeBmp(2, 1, 16, 0, {}, {0x00, 0x7C, 0x1F, 0x00}), 2, 1, {R, B}},
         {"16-bit 565 bit fields",
-         MakeBmp(2, 1, 16, 3, {0xF800, 0x07E0, 0x001F}, {0xE0, 0x07, 0x00, 0xF8}), 2, 1, {G, R}},
-        {"24-bit", MakeBmp(2, 2, 24, 0, {}, {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0}),
-         2, 2, {B, K, R, G}},
+         MakeBmp(2, 1, 16, 3, {0xF800, 0x07E0, 0x001F}, {0xE0, 0x07, 0x00, 0xF8}),
+         2,
+         1,
+         {G, R}},
+        {"24-bit",
+         MakeBmp(2, 2, 24, 0, {}, {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0}),
+         2,
+         2,
+         {B, K, R, G}},
         {"24-bit top-down", MakeBmp(1, -2, 24, 0, {}, {0, 0, 255, 0, 255, 0, 0, 0}), 1, 2, {R, B}},
-        {"32-bit ignores the fourth byte", MakeBmp(1, 1, 32, 0, {}, {0x10, 0x20, 0x30, 0x00}), 1,
-         1, {0xFF302010u}},
+        {"32-bit ignores the fourth byte",
+         MakeBmp(1, 1, 32, 0, {}, {0x10, 0x20, 0x30, 0x00}),
+         1,
+         1,
+         {0xFF302010u}},
         {"32-bit bit fields with alpha",
          [] {
              // V4-style masks after a 40-byte header: BI_ALPHABITFIELDS (6) carries alpha.
              return MakeBmp(1, 1, 32, 6, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000},
                             {0x10, 0x20, 0x30, 0x80});
          }(),
-         1, 1, {0x80302010u}},
+         1,
+         1,
+         {0x80302010u}},
         {"RLE8",
          MakeBmp(4, 2, 8, 1, pal,
-                 {2, 1, 2, 2, 0, 0,          // bottom row: R R G G
-                  0, 3, 3, 0, 1, 0,          // top row: absolute run B K R (padded)
+                 {2, 1, 2, 2, 0, 0,  // bottom row: R R G G
+                  0, 3, 3, 0, 1, 0,  // top row: absolute run B K R (padded)
                   0, 1}),
-         4, 2, {B, K, R, K, R, R, G, G}},
+         4,
+         2,
+         {B, K, R, K, R, R, G, G}},
         {"RLE4", MakeBmp(4, 1, 4, 2, pal, {4, 0x12, 0, 1}), 4, 1, {R, G, R, G}},
     };
     for (const Case& c : cases) {
@@ -370,9 +392,9 @@ TEST(ImageBmp, WriterRoundTrips) {
 TEST(ImageBmp, HostileHeadersFail) {
     Image img;
     // 20000 × 20000 claimed with no data; a zero width; a data offset past the end.
-    for (const Bytes& file : {MakeBmp(20000, 20000, 24, 0, {}, {1, 2, 3, 4}),
-                              MakeBmp(0, 1, 24, 0, {}, {1, 2, 3, 4}),
-                              MakeBmp(1, 1, 24, 7, {}, {1, 2, 3, 4})}) {
+    for (const Bytes& file :
+         {MakeBmp(20000, 20000, 24, 0, {}, {1, 2, 3, 4}), MakeBmp(0, 1, 24, 0, {}, {1, 2, 3, 4}),
+          MakeBmp(1, 1, 24, 7, {}, {1, 2, 3, 4})}) {
         EXPECT_FALSE(DecodeBmp(file.data(), file.size(), &img));
     }
     Bytes offset_past_end = MakeBmp(1, 1, 24, 0, {}, {1, 2, 3, 4});

@@ -121,7 +121,9 @@ Direct3D* Direct3D::Create(std::uint32_t sdk_version) {
     return new Direct3D(sdk_version);
 }
 
-std::uint32_t Direct3D::AddRef() { return ++refs_; }
+std::uint32_t Direct3D::AddRef() {
+    return ++refs_;
+}
 
 std::uint32_t Direct3D::Release() {
     const std::uint32_t left = --refs_;
@@ -152,9 +154,9 @@ Result Direct3D::CreateDevice(std::uint32_t adapter, DeviceType type, WindowHand
         return kErrInvalidCall;
     }
     *device = nullptr;
-    const std::uint32_t processing = behavior_flags & (kCreateSoftwareVertexProcessing |
-                                                       kCreateHardwareVertexProcessing |
-                                                       kCreateMixedVertexProcessing);
+    const std::uint32_t processing =
+        behavior_flags & (kCreateSoftwareVertexProcessing | kCreateHardwareVertexProcessing |
+                          kCreateMixedVertexProcessing);
     const bool one_processing = processing == kCreateSoftwareVertexProcessing ||
                                 processing == kCreateHardwareVertexProcessing ||
                                 processing == kCreateMixedVertexProcessing;
@@ -205,7 +207,9 @@ Device::~Device() {
     }
 }
 
-std::uint32_t Device::AddRef() { return ++refs_; }
+std::uint32_t Device::AddRef() {
+    return ++refs_;
+}
 
 std::uint32_t Device::Release() {
     const std::uint32_t left = --refs_;
@@ -235,8 +239,7 @@ Result Device::Reset(PresentParameters* params) {
 Result Device::Clear(std::uint32_t count, const Rect* rects, std::uint32_t flags,
                      std::uint32_t color, float z, std::uint32_t /*stencil*/) {
     Impl& d = *impl_;
-    if ((count > 0 && rects == nullptr) ||
-        ((flags & kClearZBuffer) && d.depth.empty()) ||
+    if ((count > 0 && rects == nullptr) || ((flags & kClearZBuffer) && d.depth.empty()) ||
         ((flags & kClearStencil) && !d.has_stencil)) {
         return kErrInvalidCall;
     }
@@ -413,6 +416,14 @@ Result Device::SetFVF(std::uint32_t fvf) {
     return kOk;
 }
 
+Result Device::GetFVF(std::uint32_t* fvf) const {
+    if (fvf == nullptr) {
+        return kErrInvalidCall;
+    }
+    *fvf = impl_->fvf;
+    return kOk;
+}
+
 Result Device::SetTransform(TransformState state, const Matrix* matrix) {
     if (matrix == nullptr) {
         return kErrInvalidCall;
@@ -467,13 +478,12 @@ Result Device::GetViewport(Viewport* viewport) const {
     return kOk;
 }
 
-Result Device::DrawPrimitiveUP(Primitive type, std::uint32_t primitive_count,
-                               const void* vertices, std::uint32_t stride) {
+Result Device::DrawPrimitiveUP(Primitive type, std::uint32_t primitive_count, const void* vertices,
+                               std::uint32_t stride) {
     Impl& d = *impl_;
     const std::uint64_t count = VertexCountFor(type, primitive_count);
     const FvfLayout& layout = d.fvf_layout;
-    if (vertices == nullptr || count == 0 || !layout.valid || stride < layout.size ||
-        !d.in_scene) {
+    if (vertices == nullptr || count == 0 || !layout.valid || stride < layout.size || !d.in_scene) {
         return kErrInvalidCall;
     }
     if (d.lost) {
@@ -522,6 +532,8 @@ FrameView Device::BackBuffer() const {
     return view;
 }
 
-void Device::InjectLost() { impl_->lost = true; }
+void Device::InjectLost() {
+    impl_->lost = true;
+}
 
 }  // namespace platform::gfx

@@ -1,5 +1,6 @@
 // Defaults of a fresh device and the translation of device states into rasteriser settings.
 #include <algorithm>
+#include <atomic>
 
 #include "gfx/device_impl.h"
 #include "platform/window.h"
@@ -148,8 +149,8 @@ void Device::Impl::ResetStates() {
     fvf = 0;
     fvf_layout = DescribeFvf(0);
     world = view = projection = Matrix{};
-    viewport = Viewport{0, 0, static_cast<std::uint32_t>(width),
-                        static_cast<std::uint32_t>(height), 0.0f, 1.0f};
+    viewport = Viewport{
+        0, 0, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), 0.0f, 1.0f};
 }
 
 const raster::PixelSetup& Device::Impl::Setup(bool without_depth_test) {
@@ -157,6 +158,7 @@ const raster::PixelSetup& Device::Impl::Setup(bool without_depth_test) {
         cached_setup = MakePixelSetup();
         cached_setup_no_depth = cached_setup;
         cached_setup_no_depth.z_test = false;
+        cached_setup_no_depth.serial = cached_setup.serial + (std::uint64_t{1} << 63);
         setup_dirty = false;
     }
     return without_depth_test ? cached_setup_no_depth : cached_setup;
@@ -227,10 +229,9 @@ raster::PixelSetup Device::Impl::MakePixelSetup() const {
             st.sampler.texels = tex->Pixels();
             st.sampler.width = tex->Width();
             st.sampler.height = tex->Height();
-            st.sampler.opaque = tex->GetFormat() == Format::X8R8G8B8 ||
-                                tex->GetFormat() == Format::R5G6B5 ||
-                                tex->GetFormat() == Format::X1R5G5B5 ||
-                                tex->GetFormat() == Format::R8G8B8;
+            st.sampler.opaque =
+                tex->GetFormat() == Format::X8R8G8B8 || tex->GetFormat() == Format::R5G6B5 ||
+                tex->GetFormat() == Format::X1R5G5B5 || tex->GetFormat() == Format::R8G8B8;
             st.sampler.address_u =
                 static_cast<Address>(sm[static_cast<std::uint32_t>(SamplerState::AddressU)]);
             st.sampler.address_v =
@@ -243,8 +244,9 @@ raster::PixelSetup Device::Impl::MakePixelSetup() const {
         }
         p.stages[p.stage_count++] = st;
     }
-    p.samples_texture =
-        p.stage_count > 0 && p.stages[0].has_texture && SamplesTexture(p.stages[0]);
+    p.samples_texture = p.stage_count > 0 && p.stages[0].has_texture && SamplesTexture(p.stages[0]);
+    static std::atomic<std::uint64_t> next_serial{1};
+    p.serial = next_serial.fetch_add(1, std::memory_order_relaxed);
     return p;
 }
 

@@ -30,7 +30,9 @@ inline int Mul255(int a, int b) {
 }
 
 // v / 255 rounded to nearest, for v ≥ 0.
-inline int Div255(int v) { return (v + 127) / 255; }
+inline int Div255(int v) {
+    return (v + 127) / 255;
+}
 
 inline bool Compare(Cmp func, float value, float ref) {
     switch (func) {
@@ -100,7 +102,9 @@ inline std::uint32_t Fetch(const Sampler& s, int x, int y) {
 
 // Floor of a texel-space coordinate; a sample exactly on a texel edge (as every 1:1 copy
 // puts it) must land in the texel to its right whatever the rounding of the interpolation.
-inline int TexelFloor(double t) { return static_cast<int>(std::floor(t + (1.0 / 4096.0))); }
+inline int TexelFloor(double t) {
+    return static_cast<int>(std::floor(t + (1.0 / 4096.0)));
+}
 
 // (u, v) are in texels: u × width, v × height.
 inline std::uint32_t SamplePoint(const Sampler& s, double u, double v) {
@@ -133,7 +137,9 @@ inline std::int64_t FloorToInt(double x) {
 inline std::int64_t LinearFixed(double texel) {
     return FloorToInt((texel - 0.5) * 4294967296.0);
 }
-inline int LinearIndex(std::int64_t fixed) { return static_cast<int>(fixed >> 32); }
+inline int LinearIndex(std::int64_t fixed) {
+    return static_cast<int>(fixed >> 32);
+}
 inline int LinearWeight(std::int64_t fixed) {
     return static_cast<int>(((fixed & 0xFFFFFFFF) + (std::int64_t{1} << 23)) >> 24);
 }
@@ -147,8 +153,8 @@ inline std::uint32_t SampleLinear(const Sampler& s, double u, double v) {
     return Lerp4(top, bottom, wv);
 }
 
-inline Rgba Argument(std::uint32_t arg, const Rgba& diffuse, const Rgba& current,
-                     const Rgba& texel, std::uint32_t factor) {
+inline Rgba Argument(std::uint32_t arg, const Rgba& diffuse, const Rgba& current, const Rgba& texel,
+                     std::uint32_t factor) {
     Rgba v;
     switch (arg & kTaSelectMask) {
         case kTaDiffuse:
@@ -206,8 +212,8 @@ inline int Operate(TextureOp op, int a1, int a2, int blend_alpha) {
     return a1;
 }
 
-inline int BlendAlphaFor(TextureOp op, const Rgba& diffuse, const Rgba& current,
-                         const Rgba& texel, std::uint32_t factor) {
+inline int BlendAlphaFor(TextureOp op, const Rgba& diffuse, const Rgba& current, const Rgba& texel,
+                         std::uint32_t factor) {
     switch (op) {
         case TextureOp::BlendDiffuseAlpha:
             return diffuse.a;
@@ -221,8 +227,8 @@ inline int BlendAlphaFor(TextureOp op, const Rgba& diffuse, const Rgba& current,
 }
 
 // Runs the enabled texture stages. texel0 is stage 0's sample (opaque white without texture).
-inline Rgba CombineStages(const PixelSetup& p, const Rgba& diffuse, std::uint32_t texel0,
-                          double u, double v) {
+inline Rgba CombineStages(const PixelSetup& p, const Rgba& diffuse, std::uint32_t texel0, double u,
+                          double v) {
     Rgba current = diffuse;
     for (int i = 0; i < p.stage_count; ++i) {
         const Stage& st = p.stages[i];

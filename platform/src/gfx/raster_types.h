@@ -17,8 +17,8 @@ struct Vertex {
 
 struct Target {
     std::uint32_t* color = nullptr;
-    float* depth = nullptr;  // null without a depth buffer
-    int pitch = 0;           // pixels, shared by colour and depth
+    float* depth = nullptr;    // null without a depth buffer
+    int pitch = 0;             // pixels, shared by colour and depth
     bool keeps_alpha = false;  // false (X8 formats): alpha reads as 255 and is written 255
     int clip_left = 0, clip_top = 0, clip_right = 0, clip_bottom = 0;  // right/bottom exclusive
     float min_z = 0.0f, max_z = 1.0f;
@@ -57,6 +57,7 @@ struct PixelSetup {
     int stage_count = 0;  // stages before the first disabled colour op
     Stage stages[kMaxStages];
     bool samples_texture = false;  // stage 0 samples its texture (the rasteriser's one set)
+    std::uint64_t serial = 0;      // differs between setups built from different states
 };
 
 }  // namespace platform::gfx::raster

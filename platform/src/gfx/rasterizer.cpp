@@ -24,11 +24,17 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
     return q;
 }
 
-std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
+std::int64_t CeilDiv(std::int64_t a, std::int64_t b) {
+    return -FloorDiv(-a, b);
+}
 
 // Whole pixels from 1/256 pixel units (arithmetic shifts floor, also below zero).
-inline std::int64_t FloorPixel(std::int64_t fixed) { return fixed >> kSubBits; }
-inline std::int64_t CeilPixel(std::int64_t fixed) { return -((-fixed) >> kSubBits); }
+inline std::int64_t FloorPixel(std::int64_t fixed) {
+    return fixed >> kSubBits;
+}
+inline std::int64_t CeilPixel(std::int64_t fixed) {
+    return -((-fixed) >> kSubBits);
+}
 
 // Position to 1/256 pixel, rounding halves up (within the guard band, so no overflow).
 inline std::int64_t Snap(float v) {
@@ -156,12 +162,10 @@ void Rasterize(const Target& t, const PixelSetup& p, const Vertex* vs[3]) {
     const std::int64_t max_y = std::max({Y[0], Y[1], Y[2]});
     const std::int64_t min_x = std::min({X[0], X[1], X[2]});
     const std::int64_t max_x = std::max({X[0], X[1], X[2]});
-    const int row_begin =
-        static_cast<int>(std::max<std::int64_t>(CeilPixel(min_y), t.clip_top));
+    const int row_begin = static_cast<int>(std::max<std::int64_t>(CeilPixel(min_y), t.clip_top));
     const int row_end =
         static_cast<int>(std::min<std::int64_t>(FloorPixel(max_y), t.clip_bottom - 1));
-    const int col_begin =
-        static_cast<int>(std::max<std::int64_t>(CeilPixel(min_x), t.clip_left));
+    const int col_begin = static_cast<int>(std::max<std::int64_t>(CeilPixel(min_x), t.clip_left));
     const int col_end =
         static_cast<int>(std::min<std::int64_t>(FloorPixel(max_x), t.clip_right - 1));
     if (row_begin > row_end || col_begin > col_end) {
@@ -190,8 +194,8 @@ void Rasterize(const Target& t, const PixelSetup& p, const Vertex* vs[3]) {
     const double inv_det = kSubScale * kSubScale / static_cast<double>(area);
     Interpolants in;
     const double rhw[3] = {vs[0]->rhw, vs[1]->rhw, vs[2]->rhw};
-    in.perspective = !(rhw[0] == rhw[1] && rhw[1] == rhw[2]) && rhw[0] > 0 && rhw[1] > 0 &&
-                     rhw[2] > 0;
+    in.perspective =
+        !(rhw[0] == rhw[1] && rhw[1] == rhw[2]) && rhw[0] > 0 && rhw[1] > 0 && rhw[2] > 0;
     auto plane_of = [&](float Vertex::*field, bool weighted) {
         double fs[3];
         for (int i = 0; i < 3; ++i) {
@@ -206,9 +210,8 @@ void Rasterize(const Target& t, const PixelSetup& p, const Vertex* vs[3]) {
     in.v = plane_of(&Vertex::v, w);
     const Vertex& v0 = *vs[0];
     in.gouraud = !p.flat_shading &&
-                 !(v0.r == vs[1]->r && v0.r == vs[2]->r && v0.g == vs[1]->g &&
-                   v0.g == vs[2]->g && v0.b == vs[1]->b && v0.b == vs[2]->b &&
-                   v0.a == vs[1]->a && v0.a == vs[2]->a);
+                 !(v0.r == vs[1]->r && v0.r == vs[2]->r && v0.g == vs[1]->g && v0.g == vs[2]->g &&
+                   v0.b == vs[1]->b && v0.b == vs[2]->b && v0.a == vs[1]->a && v0.a == vs[2]->a);
     if (in.gouraud) {
         in.r = plane_of(&Vertex::r, w);
         in.g = plane_of(&Vertex::g, w);
@@ -219,16 +222,16 @@ void Rasterize(const Target& t, const PixelSetup& p, const Vertex* vs[3]) {
     }
     if (p.samples_texture) {
         const Sampler& s = p.stages[0].sampler;
-        const double scale = std::max(
-            {std::fabs(in.u.dx * s.width), std::fabs(in.u.dy * s.width),
-             std::fabs(in.v.dx * s.height), std::fabs(in.v.dy * s.height)});
+        const double scale =
+            std::max({std::fabs(in.u.dx * s.width), std::fabs(in.u.dy * s.width),
+                      std::fabs(in.v.dx * s.height), std::fabs(in.v.dy * s.height)});
         const Filter f = scale > 1.0 ? s.min_filter : s.mag_filter;
         in.linear = f == Filter::Linear || f == Filter::Anisotropic;
     }
 
     FastSpanSetup fast;
-    const bool use_fast = !in.perspective && !in.gouraud && PrepareFastSpan(t, p, in.linear,
-                                                                           in.flat, &fast);
+    const bool use_fast =
+        !in.perspective && !in.gouraud && PrepareFastSpan(t, p, in.linear, in.flat, false, &fast);
     for (int y = row_begin; y <= row_end; ++y) {
         const std::int64_t sy = static_cast<std::int64_t>(y) << kSubBits;
         std::int64_t lo = col_begin, hi = col_end;
@@ -283,7 +286,7 @@ Vertex FromClip(const ClipVertex& c) {
 ClipVertex Mix(const ClipVertex& p, const ClipVertex& q, double t) {
     auto m = [t](double a, double b) { return a + (b - a) * t; };
     return {m(p.x, q.x), m(p.y, q.y), m(p.z, q.z), m(p.rhw, q.rhw), m(p.r, q.r),
-            m(p.g, q.g), m(p.b, q.b), m(p.a, q.a), m(p.u, q.u), m(p.v, q.v)};
+            m(p.g, q.g), m(p.b, q.b), m(p.a, q.a), m(p.u, q.u),     m(p.v, q.v)};
 }
 
 int ClipPolygon(const ClipVertex* in, int n, ClipVertex* out, int axis, double bound,
@@ -357,8 +360,7 @@ bool DrawRectangle(const Target& t, const PixelSetup& p, Cull cull, const Vertex
     }
     for (int i = 1; i < 4; ++i) {
         const Vertex& q = *v[i];
-        if (q.rhw != a.rhw || q.z != a.z || q.r != a.r || q.g != a.g || q.b != a.b ||
-            q.a != a.a) {
+        if (q.rhw != a.rhw || q.z != a.z || q.r != a.r || q.g != a.g || q.b != a.b || q.a != a.a) {
             return false;
         }
     }
@@ -406,10 +408,27 @@ bool DrawRectangle(const Target& t, const PixelSetup& p, Cull cull, const Vertex
         const Filter f = scale > 1.0 ? s.min_filter : s.mag_filter;
         linear = f == Filter::Linear || f == Filter::Anisotropic;
     }
-    FastSpanSetup fast;
-    if (PrepareFastSpan(t, p, linear, flat, &fast)) {
+    // Consecutive sprites usually share one setup: keep the last answer.
+    struct Prepared {
+        std::uint64_t serial = 0;
+        std::uint32_t flat = 0;
+        bool linear = false, keeps_alpha = false, usable = false;
+        FastSpanSetup fast;
+    };
+    thread_local Prepared last;
+    const std::uint32_t packed = Pack(flat);
+    if (last.serial != p.serial || last.flat != packed || last.linear != linear ||
+        last.keeps_alpha != t.keeps_alpha || p.serial == 0) {
+        last.serial = p.serial;
+        last.flat = packed;
+        last.linear = linear;
+        last.keeps_alpha = t.keeps_alpha;
+        last.usable = PrepareFastSpan(t, p, linear, flat, true, &last.fast);
+    }
+    if (last.usable) {
+        const FastSpanSetup& fast = last.fast;
         FastRect(t, fast, col_begin, col_end, row_begin, row_end, du * col_begin + u_c, du,
-                 dv * row_begin + v_c, dv);
+                 dv * row_begin + v_c, dv, std::clamp(a.z, t.min_z, t.max_z));
         return true;
     }
     Interpolants in;
@@ -459,11 +478,10 @@ void DrawLine(const Target& t, const PixelSetup& p, const Vertex& a, const Verte
             continue;
         }
         auto lerp = [s](double x0, double x1) { return x0 + (x1 - x0) * s; };
-        const Rgba diffuse = p.flat_shading
-                                 ? Rgba{ClampByte(a.r), ClampByte(a.g), ClampByte(a.b),
-                                        ClampByte(a.a)}
-                                 : Rgba{ClampByte(lerp(a.r, b.r)), ClampByte(lerp(a.g, b.g)),
-                                        ClampByte(lerp(a.b, b.b)), ClampByte(lerp(a.a, b.a))};
+        const Rgba diffuse =
+            p.flat_shading ? Rgba{ClampByte(a.r), ClampByte(a.g), ClampByte(a.b), ClampByte(a.a)}
+                           : Rgba{ClampByte(lerp(a.r, b.r)), ClampByte(lerp(a.g, b.g)),
+                                  ClampByte(lerp(a.b, b.b)), ClampByte(lerp(a.a, b.a))};
         ShadePixel(t, p, static_cast<int>(px), static_cast<int>(py),
                    static_cast<float>(lerp(a.z, b.z)), diffuse, lerp(a.u, b.u), lerp(a.v, b.v),
                    linear);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -69,8 +69,8 @@ bool MixFor(TextureOp op, std::uint32_t arg1, std::uint32_t arg2, Mix* mix) {
 inline std::uint32_t MulPixel(std::uint32_t a, std::uint32_t b) {
     std::uint32_t r = 0;
     for (int s = 0; s < 32; s += 8) {
-        r |= static_cast<std::uint32_t>(Mul255(static_cast<int>((a >> s) & 0xFF),
-                                               static_cast<int>((b >> s) & 0xFF)))
+        r |= static_cast<std::uint32_t>(
+                 Mul255(static_cast<int>((a >> s) & 0xFF), static_cast<int>((b >> s) & 0xFF)))
              << s;
     }
     return r;
@@ -163,9 +163,8 @@ void MixWithDiffuse(std::uint32_t* buf, int n, Mix color_mix, Mix alpha_mix,
 }
 
 template <Write write>
-inline __attribute__((always_inline)) void WriteSpanOf(std::uint32_t* dst,
-                                                       const std::uint32_t* src, int n,
-                                                       bool force_opaque) {
+inline __attribute__((always_inline)) void WriteSpanOf(std::uint32_t* dst, const std::uint32_t* src,
+                                                       int n, bool force_opaque) {
     const std::uint32_t opaque = force_opaque ? 0xFF000000u : 0u;
     int i = 0;
     switch (write) {
@@ -179,9 +178,9 @@ inline __attribute__((always_inline)) void WriteSpanOf(std::uint32_t* dst,
             for (; i + 4 <= n; i += 4) {
                 const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
                 const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
-                                 _mm_or_si128(_mm_adds_epu8(s, d),
-                                              _mm_set1_epi32(static_cast<int>(opaque))));
+                _mm_storeu_si128(
+                    reinterpret_cast<__m128i*>(dst + i),
+                    _mm_or_si128(_mm_adds_epu8(s, d), _mm_set1_epi32(static_cast<int>(opaque))));
             }
 #endif
             for (; i < n; ++i) {
@@ -212,8 +211,10 @@ inline __attribute__((always_inline)) void WriteSpanOf(std::uint32_t* dst,
                 const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
                 __m128i out[2];
                 for (int half = 0; half < 2; ++half) {
-                    const __m128i s16 = half ? _mm_unpackhi_epi8(s, zero) : _mm_unpacklo_epi8(s, zero);
-                    const __m128i d16 = half ? _mm_unpackhi_epi8(d, zero) : _mm_unpacklo_epi8(d, zero);
+                    const __m128i s16 =
+                        half ? _mm_unpackhi_epi8(s, zero) : _mm_unpacklo_epi8(s, zero);
+                    const __m128i d16 =
+                        half ? _mm_unpackhi_epi8(d, zero) : _mm_unpacklo_epi8(d, zero);
                     const __m128i a = AlphaLanes(s16);
                     const __m128i dest_part = _mm_mullo_epi16(d16, _mm_sub_epi16(k255, a));
                     if (alpha) {
@@ -243,8 +244,8 @@ using WriteFn = void (*)(std::uint32_t*, const std::uint32_t*, int, bool);
 // The alpha and premultiplied blends eight pixels at a time where the processor has AVX2;
 // the arithmetic is that of the SSE2 and scalar code, so results do not depend on it.
 __attribute__((target("avx2"))) inline __m256i Div255x16(__m256i v, __m256i) {
-    return _mm256_srli_epi16(
-        _mm256_mulhi_epu16(v, _mm256_set1_epi16(static_cast<short>(0x8081))), 7);
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(v, _mm256_set1_epi16(static_cast<short>(0x8081))),
+                             7);
 }
 
 template <bool kAlpha>
@@ -287,8 +288,10 @@ __attribute__((target("avx2"), noinline)) void BlendSpanAvx2Wide(std::uint32_t* 
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
         __m256i out[2];
         for (int half = 0; half < 2; ++half) {
-            const __m256i s16 = half ? _mm256_unpackhi_epi8(s, zero) : _mm256_unpacklo_epi8(s, zero);
-            const __m256i d16 = half ? _mm256_unpackhi_epi8(d, zero) : _mm256_unpacklo_epi8(d, zero);
+            const __m256i s16 =
+                half ? _mm256_unpackhi_epi8(s, zero) : _mm256_unpacklo_epi8(s, zero);
+            const __m256i d16 =
+                half ? _mm256_unpackhi_epi8(d, zero) : _mm256_unpacklo_epi8(d, zero);
             __m256i a = _mm256_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3));
             a = _mm256_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
             const __m256i dest_part = _mm256_mullo_epi16(d16, _mm256_sub_epi16(k255, a));
@@ -305,7 +308,7 @@ __attribute__((target("avx2"), noinline)) void BlendSpanAvx2Wide(std::uint32_t* 
     }
     _mm256_zeroupper();
     WriteSpanOf<kAlpha ? Write::Alpha : Write::Premultiplied>(dst + i, src + i, n - i,
-                                                               force_opaque);
+                                                              force_opaque);
 }
 
 bool HasAvx2() {
@@ -346,11 +349,14 @@ inline void WriteSpan(std::uint32_t* dst, const std::uint32_t* src, int n, Write
 }  // namespace
 
 bool PrepareFastSpan(const Target& target, const PixelSetup& p, bool linear, const Rgba& flat,
-                     FastSpanSetup* out) {
-    if (p.alpha_test || p.z_test || p.z_write || p.stage_count > 1) {
+                     bool constant_depth, FastSpanSetup* out) {
+    if (p.stage_count > 1 || ((p.z_test || p.z_write) && !constant_depth)) {
         return false;
     }
     FastSpanSetup f;
+    f.depth_test = p.z_test;
+    f.depth_write = p.z_write;
+    f.depth_func = p.z_func;
     f.force_opaque = !target.keeps_alpha;
     const std::uint32_t diffuse = Pack(flat);
     if (p.stage_count == 0) {
@@ -394,6 +400,19 @@ bool PrepareFastSpan(const Target& target, const PixelSetup& p, bool linear, con
             return false;
         }
     }
+    if (p.alpha_test) {
+        // A test that passes everything changes nothing; so does dropping alpha 0 (the sprite
+        // renderer's test) under SRCALPHA / INVSRCALPHA blending, which leaves such pixels
+        // as they were anyway.
+        const bool passes_all =
+            p.alpha_func == Cmp::Always || (p.alpha_func == Cmp::GreaterEqual && p.alpha_ref == 0);
+        const bool drops_only_clear =
+            p.alpha_func == Cmp::Greater && p.alpha_ref == 0 && f.write == Write::Alpha;
+        // (Dropped pixels must not write depth either.)
+        if (!passes_all && !(drops_only_clear && !p.z_write)) {
+            return false;
+        }
+    }
     *out = f;
     return true;
 }
@@ -401,9 +420,11 @@ bool PrepareFastSpan(const Target& target, const PixelSetup& p, bool linear, con
 namespace {
 
 constexpr double kFixedScale = 4294967296.0;  // 32.32 fixed-point texel coordinates
-constexpr double kTexelBias = 1.0 / 4096.0;     // as TexelFloor
+constexpr double kTexelBias = 1.0 / 4096.0;   // as TexelFloor
 
-std::int64_t FixedStart(double texel) { return FloorToInt((texel + kTexelBias) * kFixedScale); }
+std::int64_t FixedStart(double texel) {
+    return FloorToInt((texel + kTexelBias) * kFixedScale);
+}
 
 bool NeedsMixing(const FastSpanSetup& f) {
     auto unchanged = [&f](Mix m) {
@@ -412,7 +433,9 @@ bool NeedsMixing(const FastSpanSetup& f) {
     return !unchanged(f.color_mix) || !unchanged(f.alpha_mix);
 }
 
-std::int64_t FixedStep(double texels) { return FloorToInt(texels * kFixedScale + 0.5); }
+std::int64_t FixedStep(double texels) {
+    return FloorToInt(texels * kFixedScale + 0.5);
+}
 
 // The source colours of n pixels: texels (point sampled) mixed with the diffuse colour.
 // out[i] = Lerp4(a[i], b[i], w) for n pixels.
@@ -427,9 +450,8 @@ void LerpRows(const std::uint32_t* a, const std::uint32_t* b, int w, int n, std:
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
         const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
         auto mix = [&](__m128i x16, __m128i y16) {
-            const __m128i v = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(x16, wa),
-                                                          _mm_mullo_epi16(y16, wb)),
-                                            half);
+            const __m128i v = _mm_add_epi16(
+                _mm_add_epi16(_mm_mullo_epi16(x16, wa), _mm_mullo_epi16(y16, wb)), half);
             return _mm_srli_epi16(v, 8);
         };
         const __m128i lo = mix(_mm_unpacklo_epi8(x, zero), _mm_unpacklo_epi8(y, zero));
@@ -467,8 +489,7 @@ struct LinearColumns {
     int begin = 0, end = 0;
 };
 
-void PrepareColumns(const Sampler& s, int n, std::int64_t uf, std::int64_t duf,
-                    LinearColumns* c) {
+void PrepareColumns(const Sampler& s, int n, std::int64_t uf, std::int64_t duf, LinearColumns* c) {
     c->x.resize(static_cast<std::size_t>(n));
     c->w.resize(static_cast<std::size_t>(n));
     c->begin = n;
@@ -507,35 +528,31 @@ void BuildLinearRow(const Sampler& s, const LinearColumns& c, int n, int y, std:
     const __m128i k256 = _mm_set1_epi16(256);
     const __m128i half = _mm_set1_epi16(128);
     for (; i + 4 <= end; i += 4) {
-        const __m128i left = _mm_set_epi32(static_cast<int>(row[xs[i + 3]]),
-                                           static_cast<int>(row[xs[i + 2]]),
-                                           static_cast<int>(row[xs[i + 1]]),
-                                           static_cast<int>(row[xs[i]]));
-        const __m128i right = _mm_set_epi32(static_cast<int>(row[xs[i + 3] + 1]),
-                                            static_cast<int>(row[xs[i + 2] + 1]),
-                                            static_cast<int>(row[xs[i + 1] + 1]),
-                                            static_cast<int>(row[xs[i] + 1]));
+        const __m128i left =
+            _mm_set_epi32(static_cast<int>(row[xs[i + 3]]), static_cast<int>(row[xs[i + 2]]),
+                          static_cast<int>(row[xs[i + 1]]), static_cast<int>(row[xs[i]]));
+        const __m128i right = _mm_set_epi32(
+            static_cast<int>(row[xs[i + 3] + 1]), static_cast<int>(row[xs[i + 2] + 1]),
+            static_cast<int>(row[xs[i + 1] + 1]), static_cast<int>(row[xs[i] + 1]));
         // Weights of pixels 0,1 in the low half and 2,3 in the high half, per channel lane.
         const __m128i w01 = _mm_set_epi16(
             static_cast<short>(ws[i + 1]), static_cast<short>(ws[i + 1]),
-            static_cast<short>(ws[i + 1]), static_cast<short>(ws[i + 1]),
-            static_cast<short>(ws[i]), static_cast<short>(ws[i]), static_cast<short>(ws[i]),
-            static_cast<short>(ws[i]));
-        const __m128i w23 = _mm_set_epi16(
-            static_cast<short>(ws[i + 3]), static_cast<short>(ws[i + 3]),
-            static_cast<short>(ws[i + 3]), static_cast<short>(ws[i + 3]),
-            static_cast<short>(ws[i + 2]), static_cast<short>(ws[i + 2]),
-            static_cast<short>(ws[i + 2]), static_cast<short>(ws[i + 2]));
+            static_cast<short>(ws[i + 1]), static_cast<short>(ws[i + 1]), static_cast<short>(ws[i]),
+            static_cast<short>(ws[i]), static_cast<short>(ws[i]), static_cast<short>(ws[i]));
+        const __m128i w23 =
+            _mm_set_epi16(static_cast<short>(ws[i + 3]), static_cast<short>(ws[i + 3]),
+                          static_cast<short>(ws[i + 3]), static_cast<short>(ws[i + 3]),
+                          static_cast<short>(ws[i + 2]), static_cast<short>(ws[i + 2]),
+                          static_cast<short>(ws[i + 2]), static_cast<short>(ws[i + 2]));
         auto mix = [&](__m128i a16, __m128i b16, __m128i w) {
-            const __m128i v = _mm_add_epi16(
-                _mm_add_epi16(_mm_mullo_epi16(a16, _mm_sub_epi16(k256, w)), _mm_mullo_epi16(b16, w)),
-                half);
+            const __m128i v =
+                _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a16, _mm_sub_epi16(k256, w)),
+                                            _mm_mullo_epi16(b16, w)),
+                              half);
             return _mm_srli_epi16(v, 8);
         };
-        const __m128i lo =
-            mix(_mm_unpacklo_epi8(left, zero), _mm_unpacklo_epi8(right, zero), w01);
-        const __m128i hi =
-            mix(_mm_unpackhi_epi8(left, zero), _mm_unpackhi_epi8(right, zero), w23);
+        const __m128i lo = mix(_mm_unpacklo_epi8(left, zero), _mm_unpacklo_epi8(right, zero), w01);
+        const __m128i hi = mix(_mm_unpackhi_epi8(left, zero), _mm_unpackhi_epi8(right, zero), w23);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(buf + i), _mm_packus_epi16(lo, hi));
     }
 #endif
@@ -544,8 +561,8 @@ void BuildLinearRow(const Sampler& s, const LinearColumns& c, int n, int y, std:
     }
 }
 
-void BuildSource(const FastSpanSetup& f, int n, std::int64_t uf, std::int64_t duf,
-                 std::int64_t vf, std::int64_t dvf, std::uint32_t* buf) {
+void BuildSource(const FastSpanSetup& f, int n, std::int64_t uf, std::int64_t duf, std::int64_t vf,
+                 std::int64_t dvf, std::uint32_t* buf) {
     const Sampler& s = *f.sampler;
     if (f.linear) {
         BuildLinear(s, n, uf, duf, vf, dvf, buf);
@@ -598,8 +615,8 @@ void BuildSource(const FastSpanSetup& f, int n, std::int64_t uf, std::int64_t du
 
 }  // namespace
 
-void FastSpan(const Target& t, const FastSpanSetup& f, int y, int x0, int x1, double u0,
-              double du, double v0, double dv) {
+void FastSpan(const Target& t, const FastSpanSetup& f, int y, int x0, int x1, double u0, double du,
+              double v0, double dv) {
     std::uint32_t* dst = t.color + static_cast<std::size_t>(y) * t.pitch;
     constexpr int kChunk = 128;
     alignas(16) std::uint32_t buf[kChunk];
@@ -628,18 +645,49 @@ void FastSpan(const Target& t, const FastSpanSetup& f, int y, int x0, int x1, do
 
 namespace {
 
+// True when linear samples fall exactly on texel centres: whole-texel steps, zero weights.
+bool TexelAligned(const Sampler& s, double u0, double du, double v0, double dv) {
+    const std::int64_t one = std::int64_t{1} << 32;
+    return FixedStep(du * s.width) == one && FixedStep(dv * s.height) == one &&
+           LinearWeight(LinearFixed(u0 * s.width)) == 0 &&
+           LinearWeight(LinearFixed(v0 * s.height)) == 0;
+}
+
 template <Write kWrite>
-void FastRectOf(const Target& t, const FastSpanSetup& f, int x0, int x1, int y0, int y1,
-                double u0, double du, double v0, double dv) {
+void FastRectOf(const Target& t, const FastSpanSetup& f, int x0, int x1, int y0, int y1, double u0,
+                double du, double v0, double dv, float z) {
     const int n = x1 - x0 + 1;
     // The writer chosen for the processor (VEX-encoded where AVX2 is present).
     const WriteFn wide = WriterFor(kWrite);
     auto write = [&](int y, const std::uint32_t* src) {
-        std::uint32_t* dst = t.color + static_cast<std::size_t>(y) * t.pitch + x0;
-        if (wide != nullptr) {
+        const std::size_t row = static_cast<std::size_t>(y) * t.pitch + x0;
+        std::uint32_t* dst = t.color + row;
+        if (!f.depth_test && !f.depth_write) {
             wide(dst, src, n, f.force_opaque);
-        } else {
-            WriteSpanOf<kWrite>(dst, src, n, f.force_opaque);
+            return;
+        }
+        float* depth = t.depth + row;
+        bool all_pass = true;
+        for (int i = 0; f.depth_test && i < n; ++i) {
+            if (!Compare(f.depth_func, z, depth[i])) {
+                all_pass = false;
+                break;
+            }
+        }
+        if (all_pass) {
+            wide(dst, src, n, f.force_opaque);
+            if (f.depth_write) {
+                std::fill(depth, depth + n, z);
+            }
+            return;
+        }
+        for (int i = 0; i < n; ++i) {
+            if (Compare(f.depth_func, z, depth[i])) {
+                WriteSpanOf<kWrite>(dst + i, src + i, 1, f.force_opaque);
+                if (f.depth_write) {
+                    depth[i] = z;
+                }
+            }
         }
     };
     thread_local std::vector<std::uint32_t> row_buffer;
@@ -655,6 +703,14 @@ void FastRectOf(const Target& t, const FastSpanSetup& f, int x0, int x1, int y0,
         return;
     }
     const Sampler& s = *f.sampler;
+    if (f.linear && TexelAligned(s, u0, du, v0, dv)) {
+        // Every sample on a texel centre: bilinear filtering reads single texels, as point
+        // sampling does (the sprite renderer's 1:1 draws).
+        FastSpanSetup point = f;
+        point.linear = false;
+        FastRectOf<kWrite>(t, point, x0, x1, y0, y1, u0, du, v0, dv, z);
+        return;
+    }
     if (f.linear) {
         // Separable: texel rows filtered across once, then each pixel row mixes two of them.
         thread_local std::vector<std::uint32_t> rows_buffer;
@@ -723,19 +779,19 @@ void FastRectOf(const Target& t, const FastSpanSetup& f, int x0, int x1, int y0,
 }  // namespace
 
 void FastRect(const Target& t, const FastSpanSetup& f, int x0, int x1, int y0, int y1, double u0,
-              double du, double v0, double dv) {
+              double du, double v0, double dv, float z) {
     switch (f.write) {
         case Write::Replace:
-            FastRectOf<Write::Replace>(t, f, x0, x1, y0, y1, u0, du, v0, dv);
+            FastRectOf<Write::Replace>(t, f, x0, x1, y0, y1, u0, du, v0, dv, z);
             return;
         case Write::Alpha:
-            FastRectOf<Write::Alpha>(t, f, x0, x1, y0, y1, u0, du, v0, dv);
+            FastRectOf<Write::Alpha>(t, f, x0, x1, y0, y1, u0, du, v0, dv, z);
             return;
         case Write::Additive:
-            FastRectOf<Write::Additive>(t, f, x0, x1, y0, y1, u0, du, v0, dv);
+            FastRectOf<Write::Additive>(t, f, x0, x1, y0, y1, u0, du, v0, dv, z);
             return;
         case Write::Premultiplied:
-            FastRectOf<Write::Premultiplied>(t, f, x0, x1, y0, y1, u0, du, v0, dv);
+            FastRectOf<Write::Premultiplied>(t, f, x0, x1, y0, y1, u0, du, v0, dv, z);
             return;
     }
 }

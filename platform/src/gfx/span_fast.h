@@ -19,21 +19,26 @@ struct FastSpanSetup {
     bool diffuse_white = false;
     bool force_opaque = false;  // X8 target: alpha written as 255
     bool linear = false;        // bilinear filtering instead of point sampling
+    // Depth of a rectangle (one z for all its pixels): tested and/or written per pixel.
+    bool depth_test = false, depth_write = false;
+    Cmp depth_func = Cmp::LessEqual;
     const Sampler* sampler = nullptr;
 };
 
 // False when the pixel setup needs the general path.
-bool PrepareFastSpan(const Target& target, const PixelSetup& setup, bool linear,
-                     const Rgba& flat, FastSpanSetup* out);
+// constant_depth: the caller draws a rectangle of one depth (FastRect), which may be tested
+// and written.
+bool PrepareFastSpan(const Target& target, const PixelSetup& setup, bool linear, const Rgba& flat,
+                     bool constant_depth, FastSpanSetup* out);
 
 // Shades pixels x0..x1 of row y. u and v are normalised texture coordinates at x0 and their
 // change per pixel.
-void FastSpan(const Target& target, const FastSpanSetup& fast, int y, int x0, int x1,
-              double u0, double du, double v0, double dv);
+void FastSpan(const Target& target, const FastSpanSetup& fast, int y, int x0, int x1, double u0,
+              double du, double v0, double dv);
 
 // Shades the rectangle of pixels x0..x1 by y0..y1 whose u depends on x only and v on y only:
 // u0, v0 at pixel (x0, y0), du per column, dv per row.
 void FastRect(const Target& target, const FastSpanSetup& fast, int x0, int x1, int y0, int y1,
-              double u0, double du, double v0, double dv);
+              double u0, double du, double v0, double dv, float z);
 
 }  // namespace platform::gfx::raster

@@ -8,10 +8,13 @@ Texture::Texture(int width, int height, Format format)
     : width_(width),
       height_(height),
       format_(format),
-      pixels_(new std::uint32_t[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]()) {
+      pixels_(
+          new std::uint32_t[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]()) {
 }
 
-std::uint32_t Texture::AddRef() { return ++refs_; }
+std::uint32_t Texture::AddRef() {
+    return ++refs_;
+}
 
 std::uint32_t Texture::Release() {
     const std::uint32_t left = --refs_;

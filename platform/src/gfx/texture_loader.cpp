@@ -103,8 +103,7 @@ void ConvertToFormat(Format format, std::vector<std::uint32_t>* pixels) {
 
 Result CreateTextureFromFile(Device* device, const char* path, Texture** texture) {
     return CreateTextureFromFileEx(device, path, kDefault, kDefault, kDefault, 0, Format::Unknown,
-                                   kPoolManaged, kDefault, kDefault, 0, nullptr, nullptr,
-                                   texture);
+                                   kPoolManaged, kDefault, kDefault, 0, nullptr, nullptr, texture);
 }
 
 Result CreateTextureFromFileEx(Device* device, const char* path, std::uint32_t width,
@@ -156,9 +155,9 @@ Result CreateTextureFromFileEx(Device* device, const char* path, std::uint32_t w
                                             : Resize(picture, tw, th, filter);
     ConvertToFormat(format, &texels);
     Texture* created = nullptr;
-    const Result r = device->CreateTexture(static_cast<std::uint32_t>(tw),
-                                           static_cast<std::uint32_t>(th), 1, usage, format, pool,
-                                           &created);
+    const Result r =
+        device->CreateTexture(static_cast<std::uint32_t>(tw), static_cast<std::uint32_t>(th), 1,
+                              usage, format, pool, &created);
     if (Failed(r)) {
         return r;
     }

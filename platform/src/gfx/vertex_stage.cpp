@@ -66,6 +66,11 @@ void Transform(const Matrix& m, const float in[4], float out[4]) {
     }
 }
 
+bool SameVertex(const raster::Vertex& a, const raster::Vertex& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.rhw == b.rhw && a.r == b.r && a.g == b.g &&
+           a.b == b.b && a.a == b.a && a.u == b.u && a.v == b.v;
+}
+
 }  // namespace
 
 FvfLayout DescribeFvf(std::uint32_t fvf) {
@@ -113,8 +118,7 @@ void FetchVertices(const FvfLayout& layout, const void* data, std::uint32_t stri
     if (!layout.pretransformed) {
         Matrix wv;
         for (int r = 0; r < 4; ++r) {
-            float row[4] = {xf.world.m[r][0], xf.world.m[r][1], xf.world.m[r][2],
-                            xf.world.m[r][3]};
+            float row[4] = {xf.world.m[r][0], xf.world.m[r][1], xf.world.m[r][2], xf.world.m[r][3]};
             float tmp[4];
             Transform(xf.view, row, tmp);
             Transform(xf.projection, tmp, wv.m[r]);
@@ -199,6 +203,11 @@ void DrawPrimitives(const raster::Target& target, const raster::PixelSetup& setu
             }
             break;
         case Primitive::TriangleList:
+            // A quad as (a, b, c), (a, c, d) is the fan a, b, c, d.
+            if (n == 2 && SameVertex(v[3], v[0]) && SameVertex(v[4], v[2]) &&
+                raster::DrawRectangle(target, setup, cull, v[0], v[1], v[2], v[5])) {
+                break;
+            }
             for (std::uint32_t i = 0; i < n; ++i) {
                 raster::DrawTriangle(target, setup, cull, v[3 * i], v[3 * i + 1], v[3 * i + 2]);
             }

@@ -157,8 +157,8 @@ bool DecodeRle(const ByteReader& in, const Header& h, std::vector<std::uint8_t>*
                 return false;
             }
             for (int i = 0; i < value; ++i) {
-                const std::uint8_t b = in.U8(p + (four ? static_cast<std::size_t>(i / 2)
-                                                       : static_cast<std::size_t>(i)));
+                const std::uint8_t b = in.U8(
+                    p + (four ? static_cast<std::size_t>(i / 2) : static_cast<std::size_t>(i)));
                 put(four ? static_cast<std::uint8_t>((i & 1) ? b & 0x0F : b >> 4) : b);
             }
             p += (bytes + 1) & ~std::size_t{1};
@@ -246,15 +246,16 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, Image* out) {
                     break;
                 default: {
                     const std::uint32_t v =
-                        h.bits == 16 ? static_cast<std::uint32_t>(src[2 * x] | (src[2 * x + 1] << 8))
-                                     : static_cast<std::uint32_t>(src[4 * x]) |
-                                           (static_cast<std::uint32_t>(src[4 * x + 1]) << 8) |
-                                           (static_cast<std::uint32_t>(src[4 * x + 2]) << 16) |
-                                           (static_cast<std::uint32_t>(src[4 * x + 3]) << 24);
+                        h.bits == 16
+                            ? static_cast<std::uint32_t>(src[2 * x] | (src[2 * x + 1] << 8))
+                            : static_cast<std::uint32_t>(src[4 * x]) |
+                                  (static_cast<std::uint32_t>(src[4 * x + 1]) << 8) |
+                                  (static_cast<std::uint32_t>(src[4 * x + 2]) << 16) |
+                                  (static_cast<std::uint32_t>(src[4 * x + 3]) << 24);
                     const std::uint32_t alpha = a.Present() ? a.Extract(v) : 255u;
                     any_alpha = any_alpha || alpha != 0;
-                    dst[x] = (alpha << 24) | (r.Extract(v) << 16) | (g.Extract(v) << 8) |
-                             b.Extract(v);
+                    dst[x] =
+                        (alpha << 24) | (r.Extract(v) << 16) | (g.Extract(v) << 8) | b.Extract(v);
                     break;
                 }
             }
@@ -293,8 +294,8 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, Image* out) {
 
 bool EncodeBmp(const PixelsView& view, int bits, std::vector<std::uint8_t>* out) {
     out->clear();
-    if (view.pixels == nullptr || view.width <= 0 || view.height <= 0 ||
-        view.pitch < view.width || (bits != 8 && bits != 24 && bits != 32)) {
+    if (view.pixels == nullptr || view.width <= 0 || view.height <= 0 || view.pitch < view.width ||
+        (bits != 8 && bits != 24 && bits != 32)) {
         return false;
     }
     const int w = view.width, rows = view.height;

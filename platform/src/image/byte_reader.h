@@ -6,7 +6,7 @@
 namespace platform::image {
 
 class ByteReader {
-public:
+  public:
     ByteReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
 
     std::size_t Size() const { return size_; }
@@ -31,7 +31,7 @@ public:
     std::int32_t I32(std::size_t offset) const { return static_cast<std::int32_t>(U32(offset)); }
     const std::uint8_t* At(std::size_t offset) const { return data_ + offset; }
 
-private:
+  private:
     const std::uint8_t* data_;
     std::size_t size_;
 };
@@ -60,7 +60,11 @@ struct MaskChannel {
     }
 };
 
-inline std::uint32_t Expand5(std::uint32_t v) { return (v << 3) | (v >> 2); }
-inline std::uint32_t Expand6(std::uint32_t v) { return (v << 2) | (v >> 4); }
+inline std::uint32_t Expand5(std::uint32_t v) {
+    return (v << 3) | (v >> 2);
+}
+inline std::uint32_t Expand6(std::uint32_t v) {
+    return (v << 2) | (v >> 4);
+}
 
 }  // namespace platform::image

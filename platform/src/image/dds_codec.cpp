@@ -138,8 +138,7 @@ bool DecodeDds(const std::uint8_t* data, std::size_t size, Image* out) {
         return false;
     }
     const ByteReader in(data, size);
-    if (!in.Has(0, kDataOffset) || std::memcmp(data, "DDS ", 4) != 0 ||
-        in.U32(4) != kHeaderSize) {
+    if (!in.Has(0, kDataOffset) || std::memcmp(data, "DDS ", 4) != 0 || in.U32(4) != kHeaderSize) {
         return false;
     }
     const std::int64_t h = in.U32(12);
@@ -165,9 +164,8 @@ bool DecodeDds(const std::uint8_t* data, std::size_t size, Image* out) {
             return false;
         }
         PrepareImage(static_cast<int>(w), static_cast<int>(h), &image);
-        DecodeBlocks(in.At(kDataOffset), static_cast<int>(w), static_cast<int>(h), four_cc,
-                     &image);
-        image.source_format = four_cc == kFourDxt1   ? SourceFormat::Dxt1
+        DecodeBlocks(in.At(kDataOffset), static_cast<int>(w), static_cast<int>(h), four_cc, &image);
+        image.source_format = four_cc == kFourDxt1                           ? SourceFormat::Dxt1
                               : four_cc == kFourDxt5 || four_cc == kFourDxt4 ? SourceFormat::Dxt5
                                                                              : SourceFormat::Dxt3;
         image.has_alpha = std::any_of(image.pixels.begin(), image.pixels.end(),
@@ -248,8 +246,8 @@ void EncodeColourBlock(const std::uint32_t px[16], bool dxt1, std::uint8_t out[8
             continue;
         }
         const std::uint32_t c = px[i];
-        const int key = static_cast<int>(((c >> 16) & 0xFF) * 2 + ((c >> 8) & 0xFF) * 4 +
-                                         (c & 0xFF));
+        const int key =
+            static_cast<int>(((c >> 16) & 0xFF) * 2 + ((c >> 8) & 0xFF) * 4 + (c & 0xFF));
         if (key < lo_key) {
             lo_key = key;
             lo = c;
@@ -343,8 +341,7 @@ void EncodeDxt5Alpha(const std::uint32_t px[16], std::uint8_t out[8]) {
 
 bool EncodeDds(const PixelsView& view, DdsFormat format, std::vector<std::uint8_t>* out) {
     out->clear();
-    if (view.pixels == nullptr || view.width <= 0 || view.height <= 0 ||
-        view.pitch < view.width) {
+    if (view.pixels == nullptr || view.width <= 0 || view.height <= 0 || view.pitch < view.width) {
         return false;
     }
     const int w = view.width, h = view.height;

@@ -27,7 +27,9 @@ void SetPixelLimit(std::int64_t max_pixels) {
     g_pixel_limit.store(max_pixels < kMaxPixels ? max_pixels : kMaxPixels);
 }
 
-std::int64_t PixelLimit() { return g_pixel_limit.load(); }
+std::int64_t PixelLimit() {
+    return g_pixel_limit.load();
+}
 
 void PrepareImage(int w, int h, Image* out) {
     out->width = w;

@@ -64,12 +64,10 @@ bool Decode(jpeg_decompress_struct* cinfo, ErrorManager* err, const std::uint8_t
     if (!DimensionsAllowed(cinfo->image_width, cinfo->image_height)) {
         return false;
     }
-    const bool cmyk =
-        cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
+    const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
     cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
     jpeg_start_decompress(cinfo);
-    if (cinfo->output_width != cinfo->image_width ||
-        cinfo->output_height != cinfo->image_height) {
+    if (cinfo->output_width != cinfo->image_width || cinfo->output_height != cinfo->image_height) {
         return false;
     }
     PrepareImage(static_cast<int>(cinfo->output_width), static_cast<int>(cinfo->output_height),

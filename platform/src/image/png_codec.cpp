@@ -28,7 +28,9 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
     src->offset += count;
 }
 
-void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void OnError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
 void OnWarning(png_structp, png_const_charp) {}
 
 // The libpng calls between setjmp and the end; nothing with a destructor lives in this frame.
@@ -46,8 +48,8 @@ bool ReadRows(png_structp png, png_infop info, MemorySource* source, Image* imag
     if (!DimensionsAllowed(width, height)) {
         return false;
     }
-    image->has_alpha = (color_type & PNG_COLOR_MASK_ALPHA) != 0 ||
-                       png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    image->has_alpha =
+        (color_type & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     // Colours as stored, without gamma handling: palette and low bit depths expanded, tRNS
     // turned into alpha, 16-bit channels scaled to 8, grey copied into red, green and blue,
     // bytes in BGRA order with an opaque filler where the file has no alpha.
@@ -64,8 +66,8 @@ bool ReadRows(png_structp png, png_infop info, MemorySource* source, Image* imag
     PrepareImage(static_cast<int>(width), static_cast<int>(height), image);
     rows->resize(height);
     for (png_uint_32 y = 0; y < height; ++y) {
-        (*rows)[y] = reinterpret_cast<png_bytep>(image->pixels.data() +
-                                                 static_cast<std::size_t>(y) * width);
+        (*rows)[y] =
+            reinterpret_cast<png_bytep>(image->pixels.data() + static_cast<std::size_t>(y) * width);
     }
     png_read_image(png, rows->data());
     png_read_end(png, nullptr);
@@ -103,8 +105,7 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, Image* out) {
 
 bool EncodePng(const PixelsView& view, bool with_alpha, std::vector<std::uint8_t>* out) {
     out->clear();
-    if (view.pixels == nullptr || view.width <= 0 || view.height <= 0 ||
-        view.pitch < view.width) {
+    if (view.pixels == nullptr || view.width <= 0 || view.height <= 0 || view.pitch < view.width) {
         return false;
     }
     png_image png;

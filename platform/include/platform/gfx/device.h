@@ -17,7 +17,7 @@ class Device;
 
 // A 32-bit A8R8G8B8 (or X8R8G8B8) texture of any size; level 0 only is kept.
 class Texture {
-public:
+  public:
     Texture(int width, int height, Format format);
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -29,7 +29,7 @@ public:
     std::uint32_t AddRef();
     std::uint32_t Release();  // deletes the texture when the count reaches 0
 
-private:
+  private:
     ~Texture() = default;
     int width_;
     int height_;
@@ -39,7 +39,7 @@ private:
 };
 
 class Direct3D {
-public:
+  public:
     // Null when the system cannot provide one (or a test made it fail). Version 32 (or 31) is
     // the Direct3D 9 interface, 120/220 the Direct3D 8 one; both create the same device.
     static Direct3D* Create(std::uint32_t sdk_version);
@@ -50,7 +50,7 @@ public:
     Result CreateDevice(std::uint32_t adapter, DeviceType type, WindowHandle focus_window,
                         std::uint32_t behavior_flags, PresentParameters* params, Device** device);
 
-private:
+  private:
     explicit Direct3D(std::uint32_t sdk_version) : sdk_version_(sdk_version) {}
     ~Direct3D() = default;
     std::uint32_t sdk_version_;  // 100 and above: the Direct3D 8 interface
@@ -69,7 +69,7 @@ void SetDeviceFaults(const DeviceFaults& faults);
 DeviceFaults GetDeviceFaults();
 
 class Device {
-public:
+  public:
     std::uint32_t AddRef();
     std::uint32_t Release();
 
@@ -95,6 +95,7 @@ public:
     Result SetTexture(std::uint32_t stage, Texture* texture);  // the device holds a reference
     Texture* GetBoundTexture(std::uint32_t stage) const;
     Result SetFVF(std::uint32_t fvf);
+    Result GetFVF(std::uint32_t* fvf) const;
     Result SetTransform(TransformState state, const Matrix* matrix);
     Result GetTransform(TransformState state, Matrix* matrix) const;
     // The viewport must lie inside the back buffer; Reset restores the whole back buffer.
@@ -116,7 +117,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     friend class Direct3D;
     Device(WindowHandle window, const PresentParameters& params);
     ~Device();

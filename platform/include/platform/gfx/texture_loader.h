@@ -30,10 +30,9 @@ Result CreateTextureFromFile(Device* device, const char* path, Texture** texture
 // format Unknown takes A8R8G8B8 or X8R8G8B8 as the default loader does (A8R8G8B8 with a colour
 // key); 16-bit formats keep 32-bit storage with their channel precision. Only level 0 is kept.
 Result CreateTextureFromFileEx(Device* device, const char* path, std::uint32_t width,
-                               std::uint32_t height, std::uint32_t mip_levels,
-                               std::uint32_t usage, Format format, std::uint32_t pool,
-                               std::uint32_t filter, std::uint32_t mip_filter,
-                               std::uint32_t color_key, ImageInfo* info, void* palette,
-                               Texture** texture);
+                               std::uint32_t height, std::uint32_t mip_levels, std::uint32_t usage,
+                               Format format, std::uint32_t pool, std::uint32_t filter,
+                               std::uint32_t mip_filter, std::uint32_t color_key, ImageInfo* info,
+                               void* palette, Texture** texture);
 
 }  // namespace platform::gfx

@@ -13,8 +13,12 @@ inline constexpr Result kErrNotAvailable = static_cast<Result>(0x8876086Au);
 inline constexpr Result kErrInvalidCall = static_cast<Result>(0x8876086Cu);
 inline constexpr Result kErrNotFound = static_cast<Result>(0x88760866u);
 inline constexpr Result kErrInvalidData = static_cast<Result>(0x88760B59u);  // undecodable file
-inline constexpr bool Succeeded(Result r) { return r >= 0; }
-inline constexpr bool Failed(Result r) { return r < 0; }
+inline constexpr bool Succeeded(Result r) {
+    return r >= 0;
+}
+inline constexpr bool Failed(Result r) {
+    return r < 0;
+}
 
 enum class Format : std::uint32_t {
     Unknown = 0,
