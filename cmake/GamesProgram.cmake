@@ -48,6 +48,9 @@ function(games_add_program game)
     endif()
     games_add_test(NAME ${game}_${name} SOURCES ${src} ${test_helpers} LIBS ${game}_core
                    WORKING_DIRECTORY ${test_dir} ${xvfb})
+    if(xvfb)
+      add_dependencies(${game}_${name} ${game})  # window tests start the program itself
+    endif()
     target_compile_definitions(${game}_${name} PRIVATE GAME_PROGRAM_PATH="$<TARGET_FILE:${game}>"
                                GAME_SOURCE_DIR="${src_dir}")
     add_dependencies(${game}_${name} ${game}_test_dir)
