@@ -58,6 +58,14 @@ std::uint32_t Mix(std::uint32_t a, std::uint32_t b, float t) {
     return out;
 }
 
+platform::text::FontRequest SansFont(int pixel_height, bool bold) {
+    platform::text::FontRequest f;
+    f.face = "DejaVu Sans";
+    f.height = -pixel_height;
+    f.weight = bold ? platform::text::kWeightBold : platform::text::kWeightNormal;
+    return f;
+}
+
 Paint Paint::Linear(float x0, float y0, std::uint32_t from, float x1, float y1, std::uint32_t to) {
     Paint p;
     p.kind = Kind::kLinear;
@@ -209,6 +217,16 @@ void Canvas::Line(float x0, float y0, float x1, float y1, float thickness, const
                   const float d = std::hypot(px - (x0 + t * dx), py - (y0 + t * dy));
                   return Clamp01(half - d + 0.5f);
               });
+}
+
+void Canvas::Arrow(float x0, float y0, float x1, float y1, float thickness, float head,
+                   float overshoot, const Paint& paint) {
+    Line(x0, y0, x1, y1, thickness, paint);
+    const float a = std::atan2(y1 - y0, x1 - x0);
+    Polygon({{x1 + std::cos(a) * overshoot, y1 + std::sin(a) * overshoot},
+             {x1 - std::cos(a - 0.5f) * head, y1 - std::sin(a - 0.5f) * head},
+             {x1 - std::cos(a + 0.5f) * head, y1 - std::sin(a + 0.5f) * head}},
+            paint);
 }
 
 void Canvas::Polygon(const std::vector<PointF>& points, const Paint& paint) {

@@ -5,8 +5,7 @@
 // 480..511 the "push Enter" banner, which the game draws at x 220 so only its x 0..419 show.
 // intro2_ (the match modes) and intro3_ (goals and serving) are whole pages drawn at (64, 0):
 // only their top 480 rows are on screen.
-#include <cmath>
-#include <string>
+#include <cstdint>
 
 #include "assets/canvas.h"
 #include "assets/registry.h"
@@ -16,7 +15,7 @@ namespace {
 using assets::Argb;
 using assets::Canvas;
 using assets::Paint;
-using platform::text::FontRequest;
+using assets::SansFont;
 
 constexpr std::uint32_t kWhite = Argb(255, 255, 255, 255);
 constexpr std::uint32_t kSoft = Argb(255, 210, 214, 230);
@@ -29,33 +28,25 @@ constexpr int kPage2Top = 260;
 constexpr int kBannerTop = 480;
 constexpr int kBannerVisibleWidth = 420;
 
-FontRequest Sans(int pixel_height, bool bold = true) {
-    FontRequest f;
-    f.face = "DejaVu Sans";
-    f.height = -pixel_height;
-    f.weight = bold ? platform::text::kWeightBold : platform::text::kWeightNormal;
-    return f;
-}
-
 constexpr std::uint32_t kLeft =
     platform::text::kDtLeft | platform::text::kDtNoPrefix | platform::text::kDtSingleLine;
 constexpr std::uint32_t kCentre =
     platform::text::kDtCenter | platform::text::kDtNoPrefix | platform::text::kDtSingleLine;
 
 void Heading(Canvas& c, int top, const char* text) {
-    c.DrawText(Sans(26), text, {0, top, 512, top + 34}, kCentre, kWhite);
+    c.DrawText(SansFont(26), text, {0, top, 512, top + 34}, kCentre, kWhite);
     c.FillRect(96, static_cast<float>(top + 38), 320, 2, Argb(200, 200, 200, 220));
 }
 
 void Text(Canvas& c, int x, int y, int size, const char* text, std::uint32_t colour,
           bool bold = false) {
-    c.DrawText(Sans(size, bold), text, {x, y, 512, y + size + 8}, kLeft, colour);
+    c.DrawText(SansFont(size, bold), text, {x, y, 512, y + size + 8}, kLeft, colour);
 }
 
 // A key cap with its label.
 void KeyCap(Canvas& c, float x, float y, const char* label, std::uint32_t colour) {
     c.RoundedRectOutline(x, y, 30, 30, 5, 2, colour);
-    c.DrawText(Sans(15), label,
+    c.DrawText(SansFont(15), label,
                {static_cast<int>(x), static_cast<int>(y) + 4, static_cast<int>(x) + 30,
                 static_cast<int>(y) + 26},
                kCentre, colour);
@@ -71,13 +62,7 @@ void KeyCluster(Canvas& c, float x, float y, const char* up, const char* left, c
 }
 
 void Arrow(Canvas& c, float x0, float y0, float x1, float y1, std::uint32_t colour) {
-    c.Line(x0, y0, x1, y1, 3, colour);
-    const float a = std::atan2(y1 - y0, x1 - x0);
-    const float s = 10.0f;
-    c.Polygon({{x1 + std::cos(a) * 2, y1 + std::sin(a) * 2},
-               {x1 - std::cos(a - 0.5f) * s, y1 - std::sin(a - 0.5f) * s},
-               {x1 - std::cos(a + 0.5f) * s, y1 - std::sin(a + 0.5f) * s}},
-              colour);
+    c.Arrow(x0, y0, x1, y1, 3, 10, 2, colour);
 }
 
 // A small upright court: side walls, centre line, the two paddles.
@@ -106,7 +91,8 @@ void DrawKeysPage(Canvas& c) {
     Text(c, 340, 164, 14, "The arrow keys", kSoft);
     Text(c, 340, 184, 14, "move the red", kSoft);
     Text(c, 340, 204, 14, "paddle.", kSoft);
-    c.DrawText(Sans(14, false), "Escape quits at any time.", {0, 234, 512, 254}, kCentre, kSoft);
+    c.DrawText(SansFont(14, false), "Escape quits at any time.", {0, 234, 512, 254}, kCentre,
+               kSoft);
 }
 
 // Page 2 (rows 260..475): the reversing pull, with a serve traced as the game moves it
@@ -158,7 +144,7 @@ void DrawPullPage(Canvas& c) {
 void DrawBanner(Canvas& c) {
     c.RoundedRectOutline(8, kBannerTop + 2, kBannerVisibleWidth - 16, 28, 8, 2,
                          Argb(255, 255, 255, 255));
-    c.DrawText(Sans(18), "PUSH ENTER",
+    c.DrawText(SansFont(18), "PUSH ENTER",
                {8, kBannerTop + 3, kBannerVisibleWidth - 8, kBannerTop + 30}, kCentre, kWhite);
 }
 
@@ -171,7 +157,7 @@ void DrawIntro1(Canvas& c) {
 void ModeRow(Canvas& c, int y, const char* name, const char* line1, const char* line2,
              std::uint32_t colour) {
     c.RoundedRectOutline(40, static_cast<float>(y), 432, 78, 10, 2, colour);
-    c.DrawText(Sans(22), name, {56, y + 10, 230, y + 40}, kLeft, colour);
+    c.DrawText(SansFont(22), name, {56, y + 10, 230, y + 40}, kLeft, colour);
     Text(c, 56, y + 44, 14, line1, kSoft);
     Text(c, 250, y + 14, 14, line2, kSoft);
 }
@@ -203,8 +189,8 @@ void DrawIntro3(Canvas& c) {
     Text(c, 220, 274, 15, "The scores sit in the", kSoft);
     Text(c, 220, 294, 15, "margins: blue top left,", kSoft);
     Text(c, 220, 314, 15, "red bottom right.", kSoft);
-    c.DrawText(Sans(24), "READY?", {0, 360, 512, 392}, kCentre, kWhite);
-    c.DrawText(Sans(15, false), "Push Enter to start the match.", {0, 398, 512, 420}, kCentre,
+    c.DrawText(SansFont(24), "READY?", {0, 360, 512, 392}, kCentre, kWhite);
+    c.DrawText(SansFont(15, false), "Push Enter to start the match.", {0, 398, 512, 420}, kCentre,
                kSoft);
 }
 

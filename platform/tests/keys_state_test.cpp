@@ -121,6 +121,20 @@ TEST_F(KeyState, AsyncLowBitReportsAPressSinceTheLastCall) {
     EXPECT_TRUE(GetKeyState(kVkLButton) & 0x80);
 }
 
+TEST_F(KeyState, EachMouseButtonIsHeldFromItsDownMessageToItsUpMessage) {
+    for (const int button : {kVkLButton, kVkRButton, kVkMButton}) {
+        SCOPED_TRACE(button);
+        host.PushMouseButton(button, true);
+        ReadQueue();
+        for (const int other : {kVkLButton, kVkRButton, kVkMButton}) {
+            EXPECT_EQ((GetKeyState(other) & 0x80) != 0, other == button) << other;
+        }
+        host.PushMouseButton(button, false);
+        ReadQueue();
+        EXPECT_FALSE(GetKeyState(button) & 0x80);
+    }
+}
+
 TEST_F(KeyState, KeypadEnterIsReturnAndKeypadDigitsAreNumpadKeys) {
     EXPECT_EQ(kVkReturn, 0x0D);
     EXPECT_EQ(kVkShift, 0x10);

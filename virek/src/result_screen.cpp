@@ -1,5 +1,4 @@
 // The result: the heading and the winner drop in, fireworks, Enter fades back to the title.
-#include "framework/random_range.h"
 #include "input.h"
 #include "paddle_game.h"
 #include "platform/keys.h"
@@ -89,12 +88,7 @@ int PaddleGame::UpdateResult() {
     --r.firework_timer;
     if (r.firework_timer <= 0) {
         r.firework_timer = 30;
-        const float x = framework::RandomRange(0, 640);
-        const float y = framework::RandomRange(0, 480);
-        const auto red = static_cast<std::int32_t>(framework::RandomRange(0, 255));
-        const auto green = static_cast<std::int32_t>(framework::RandomRange(0, 255));
-        const auto blue = static_cast<std::int32_t>(framework::RandomRange(0, 255));
-        sparks_.SpawnColored(x, y, red, green, blue, 8, 24);
+        SpawnFirework(sparks_, 24);
     }
     sparks_.Update();
     return 0;

@@ -75,6 +75,15 @@ int Spark::Spawn(double x, double y, double speed, double count) {
     return SpawnColored(x, y, 255, 128, 32, speed, count);
 }
 
+int SpawnFirework(Spark& sparks, double count) {
+    const float x = framework::RandomRange(0, 640);
+    const float y = framework::RandomRange(0, 480);
+    const auto red = static_cast<std::int32_t>(framework::RandomRange(0, 255));
+    const auto green = static_cast<std::int32_t>(framework::RandomRange(0, 255));
+    const auto blue = static_cast<std::int32_t>(framework::RandomRange(0, 255));
+    return sparks.SpawnColored(x, y, red, green, blue, 8, count);
+}
+
 int Spark::Update() {
     for (auto it = bursts_.begin(); it != bursts_.end();) {
         if ((*it)->Update() != 0) {

@@ -67,4 +67,8 @@ class Spark {
     std::list<std::unique_ptr<SparkBurst>> bursts_;  // spawn order
 };
 
+// A firework of the title and result screens: a burst of speed 8 at a random point of the
+// screen in a random colour (drawn in that order).
+int SpawnFirework(Spark& sparks, double count);
+
 }  // namespace virek

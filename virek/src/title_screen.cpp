@@ -2,7 +2,6 @@
 // sequence that turns the title into the welcome screen.
 #include <cmath>
 
-#include "framework/random_range.h"
 #include "input.h"
 #include "paddle_game.h"
 #include "platform/keys.h"
@@ -219,12 +218,7 @@ int PaddleGame::UpdateTitle() {
             --t.firework_timer;
             if (t.firework_timer <= 0) {
                 t.firework_timer = 24;
-                const float x = framework::RandomRange(0, 640);
-                const float y = framework::RandomRange(0, 480);
-                const auto r = static_cast<std::int32_t>(framework::RandomRange(0, 255));
-                const auto g = static_cast<std::int32_t>(framework::RandomRange(0, 255));
-                const auto b = static_cast<std::int32_t>(framework::RandomRange(0, 255));
-                sparks_.SpawnColored(x, y, r, g, b, 8, 32);
+                SpawnFirework(sparks_, 32);
             }
             sparks_.SpawnColored(188, 228 + 48 * t.cursor, 255, 32, 32, 2, 8);
             RunMenu();

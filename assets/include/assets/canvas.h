@@ -45,6 +45,9 @@ constexpr std::uint32_t WithAlpha(std::uint32_t argb, int alpha) {
 // Component-wise mix, t in 0..1.
 std::uint32_t Mix(std::uint32_t a, std::uint32_t b, float t);
 
+// The generator's Latin face ("DejaVu Sans") at a pixel height, bold unless asked otherwise.
+platform::text::FontRequest SansFont(int pixel_height, bool bold = true);
+
 class Canvas {
   public:
     Canvas(int width, int height, std::uint32_t fill = 0);
@@ -71,6 +74,9 @@ class Canvas {
     void Ring(float cx, float cy, float radius, float thickness, const Paint& paint);
     void Line(float x0, float y0, float x1, float y1, float thickness, const Paint& paint);
     void Polygon(const std::vector<PointF>& points, const Paint& paint);
+    // A line ending in a triangular head `head` long whose tip stands `overshoot` past (x1, y1).
+    void Arrow(float x0, float y0, float x1, float y1, float thickness, float head, float overshoot,
+               const Paint& paint);
     // The whole canvas (or a rectangle) filled with a paint.
     void Gradient(const Paint& paint) { FillRect(0, 0, float(width_), float(height_), paint); }
 

@@ -6,6 +6,7 @@
 // manner, not meant to be subclassed.
 #include <cstdint>
 
+#include "platform/ref_counted.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -37,7 +38,7 @@ inline constexpr int kDikLeft = 0xCB;
 inline constexpr int kDikRight = 0xCD;
 inline constexpr int kDikDown = 0xD0;
 
-class KeyboardDevice {
+class KeyboardDevice : public RefCounted<KeyboardDevice> {
   public:
     InputResult SetDataFormat(DataFormat format);
     InputResult SetCooperativeLevel(WindowHandle window, std::uint32_t flags);
@@ -45,29 +46,25 @@ class KeyboardDevice {
     InputResult Unacquire();
     // size must be 256; fails with kDiErrNotAcquired unless acquired.
     InputResult GetDeviceState(std::uint32_t size, void* data);
-    std::uint32_t AddRef();
-    std::uint32_t Release();
 
   private:
     friend class DirectInput;
+    friend class RefCounted<KeyboardDevice>;
     KeyboardDevice() = default;
     ~KeyboardDevice() = default;
-    std::uint32_t refs_ = 1;
     bool has_format_ = false;
     bool acquired_ = false;
 };
 
-class DirectInput {
+class DirectInput : public RefCounted<DirectInput> {
   public:
     static InputResult Create(InstanceHandle instance, std::uint32_t version, DirectInput** out);
     InputResult CreateDevice(DeviceKind kind, KeyboardDevice** out);
-    std::uint32_t AddRef();
-    std::uint32_t Release();
 
   private:
+    friend class RefCounted<DirectInput>;
     DirectInput() = default;
     ~DirectInput() = default;
-    std::uint32_t refs_ = 1;
 };
 
 }  // namespace platform

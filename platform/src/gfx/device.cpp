@@ -121,18 +121,6 @@ Direct3D* Direct3D::Create(std::uint32_t sdk_version) {
     return new Direct3D(sdk_version);
 }
 
-std::uint32_t Direct3D::AddRef() {
-    return ++refs_;
-}
-
-std::uint32_t Direct3D::Release() {
-    const std::uint32_t left = --refs_;
-    if (left == 0) {
-        delete this;
-    }
-    return left;
-}
-
 Result Direct3D::GetAdapterDisplayMode(std::uint32_t adapter, DisplayMode* mode) const {
     if (adapter != 0 || mode == nullptr) {
         return kErrInvalidCall;
@@ -205,18 +193,6 @@ Device::~Device() {
             t = nullptr;
         }
     }
-}
-
-std::uint32_t Device::AddRef() {
-    return ++refs_;
-}
-
-std::uint32_t Device::Release() {
-    const std::uint32_t left = --refs_;
-    if (left == 0) {
-        delete this;
-    }
-    return left;
 }
 
 Result Device::TestCooperativeLevel() const {
@@ -327,11 +303,7 @@ Result Device::SetRenderState(RenderState state, std::uint32_t value) {
     if (Index(state) >= kRenderStateCount) {
         return kErrInvalidCall;
     }
-    std::uint32_t& slot = impl_->render_states[Index(state)];
-    if (slot != value) {
-        slot = value;
-        impl_->StatesChanged();
-    }
+    impl_->StoreState(impl_->render_states[Index(state)], value);
     return kOk;
 }
 
@@ -347,11 +319,7 @@ Result Device::SetTextureStageState(std::uint32_t stage, StageState state, std::
     if (stage >= kStageCount || Index(state) >= kStageStateCount) {
         return kErrInvalidCall;
     }
-    std::uint32_t& slot = impl_->stage_states[stage][Index(state)];
-    if (slot != value) {
-        slot = value;
-        impl_->StatesChanged();
-    }
+    impl_->StoreState(impl_->stage_states[stage][Index(state)], value);
     return kOk;
 }
 
@@ -368,11 +336,7 @@ Result Device::SetSamplerState(std::uint32_t sampler, SamplerState state, std::u
     if (sampler >= kSamplerCount || Index(state) >= kSamplerStateCount) {
         return kErrInvalidCall;
     }
-    std::uint32_t& slot = impl_->sampler_states[sampler][Index(state)];
-    if (slot != value) {
-        slot = value;
-        impl_->StatesChanged();
-    }
+    impl_->StoreState(impl_->sampler_states[sampler][Index(state)], value);
     return kOk;
 }
 

@@ -56,6 +56,13 @@ struct Device::Impl {
     // form has the depth test dropped (for draws that pass it everywhere).
     const raster::PixelSetup& Setup(bool without_depth_test);
     void StatesChanged() { setup_dirty = true; }
+    // Stores a render, stage or sampler state; a new value marks the pixel setup for rebuilding.
+    void StoreState(std::uint32_t& slot, std::uint32_t value) {
+        if (slot != value) {
+            slot = value;
+            StatesChanged();
+        }
+    }
 
     raster::PixelSetup cached_setup, cached_setup_no_depth;
     bool setup_dirty = true;

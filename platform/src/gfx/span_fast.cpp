@@ -243,7 +243,7 @@ using WriteFn = void (*)(std::uint32_t*, const std::uint32_t*, int, bool);
 #if defined(__x86_64__) && defined(__GNUC__)
 // The alpha and premultiplied blends eight pixels at a time where the processor has AVX2;
 // the arithmetic is that of the SSE2 and scalar code, so results do not depend on it.
-__attribute__((target("avx2"))) inline __m256i Div255x16(__m256i v, __m256i) {
+__attribute__((target("avx2"))) inline __m256i Div255x16(__m256i v) {  // floor(v / 255)
     return _mm256_srli_epi16(_mm256_mulhi_epu16(v, _mm256_set1_epi16(static_cast<short>(0x8081))),
                              7);
 }
@@ -271,7 +271,6 @@ __attribute__((target("avx2"), noinline)) void BlendSpanAvx2Wide(std::uint32_t* 
     const __m256i zero = _mm256_setzero_si256();
     const __m256i k255 = _mm256_set1_epi16(255);
     const __m256i k127 = _mm256_set1_epi16(127);
-    const __m256i one = _mm256_set1_epi16(1);
     const __m256i alpha_mask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     const __m256i or_mask = _mm256_set1_epi32(force_opaque ? static_cast<int>(0xFF000000u) : 0);
     int i = 0;
@@ -297,10 +296,9 @@ __attribute__((target("avx2"), noinline)) void BlendSpanAvx2Wide(std::uint32_t* 
             const __m256i dest_part = _mm256_mullo_epi16(d16, _mm256_sub_epi16(k255, a));
             if (kAlpha) {
                 const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(s16, a), dest_part);
-                out[half] = Div255x16(_mm256_add_epi16(v, k127), one);
+                out[half] = Div255x16(_mm256_add_epi16(v, k127));
             } else {
-                out[half] =
-                    _mm256_adds_epu16(s16, Div255x16(_mm256_add_epi16(dest_part, k127), one));
+                out[half] = _mm256_adds_epu16(s16, Div255x16(_mm256_add_epi16(dest_part, k127)));
             }
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),

@@ -56,18 +56,6 @@ SpriteBatch::~SpriteBatch() {
     device_->Release();
 }
 
-std::uint32_t SpriteBatch::AddRef() {
-    return ++refs_;
-}
-
-std::uint32_t SpriteBatch::Release() {
-    const std::uint32_t left = --refs_;
-    if (left == 0) {
-        delete this;
-    }
-    return left;
-}
-
 Result SpriteBatch::SetTransform(const Matrix* transform) {
     if (transform == nullptr) {
         return kErrInvalidCall;

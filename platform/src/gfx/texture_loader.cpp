@@ -132,7 +132,7 @@ Result CreateTextureFromFileEx(Device* device, const char* path, std::uint32_t w
         info->height = static_cast<std::uint32_t>(picture.height);
         info->depth = 1;
         info->mip_levels = picture.mip_levels;
-        info->format = static_cast<Format>(picture.source_format);
+        info->format = picture.source_format;
     }
     if (format == Format::Unknown || static_cast<std::uint32_t>(format) == kDefault) {
         format = (picture.has_alpha || color_key != 0) ? Format::A8R8G8B8 : Format::X8R8G8B8;

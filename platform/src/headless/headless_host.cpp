@@ -9,7 +9,9 @@
 #include <thread>
 
 #include "headless/png_writer.h"
+#include "host/frame_copy.h"
 #include "host/key_translation.h"
+#include "host/local_time.h"
 #include "host/window_system.h"
 #include "platform/keys.h"
 #include "platform/message_box.h"
@@ -218,16 +220,7 @@ LocalTime HeadlessHost::LocalNow() {
     const std::time_t t = static_cast<std::time_t>(seconds);
     std::tm tm{};
     gmtime_r(&t, &tm);
-    LocalTime out;
-    out.year = tm.tm_year + 1900;
-    out.month = tm.tm_mon + 1;
-    out.day = tm.tm_mday;
-    out.day_of_week = tm.tm_wday;
-    out.hour = tm.tm_hour;
-    out.minute = tm.tm_min;
-    out.second = tm.tm_sec;
-    out.milliseconds = static_cast<int>(Time() % 1000);
-    return out;
+    return host::ToLocalTime(tm, static_cast<int>(Time() % 1000));
 }
 
 int HeadlessHost::ScreenWidth() {
@@ -407,14 +400,7 @@ void HeadlessHost::ShowFrame(WindowHandle window, const FrameView& frame) {
     copy.window = window;
     copy.width = frame.width;
     copy.height = frame.height;
-    copy.pixels.resize(static_cast<std::size_t>(frame.width) *
-                       static_cast<std::size_t>(frame.height));
-    for (int y = 0; y < frame.height; ++y) {
-        const std::uint32_t* src =
-            frame.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.pitch);
-        std::copy(src, src + frame.width,
-                  copy.pixels.begin() + static_cast<std::ptrdiff_t>(y) * frame.width);
-    }
+    host::CopyPacked(frame, &copy.pixels);
     {
         std::lock_guard lock(state_->mutex);
         state_->last_frame = std::move(copy);

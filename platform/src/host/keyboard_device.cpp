@@ -30,18 +30,6 @@ InputResult DirectInput::CreateDevice(DeviceKind /*kind*/, KeyboardDevice** out)
     return kDiOk;
 }
 
-std::uint32_t DirectInput::AddRef() {
-    return ++refs_;
-}
-
-std::uint32_t DirectInput::Release() {
-    const std::uint32_t left = --refs_;
-    if (left == 0) {
-        delete this;
-    }
-    return left;
-}
-
 InputResult KeyboardDevice::SetDataFormat(DataFormat /*format*/) {
     if (acquired_) {
         return kDiErrInvalidParam;  // the format is fixed while acquired
@@ -87,18 +75,6 @@ InputResult KeyboardDevice::GetDeviceState(std::uint32_t size, void* data) {
     }
     std::memcpy(data, state.data(), state.size());
     return kDiOk;
-}
-
-std::uint32_t KeyboardDevice::AddRef() {
-    return ++refs_;
-}
-
-std::uint32_t KeyboardDevice::Release() {
-    const std::uint32_t left = --refs_;
-    if (left == 0) {
-        delete this;
-    }
-    return left;
 }
 
 }  // namespace platform

@@ -92,8 +92,19 @@ void SetKeyWithModifiers(std::array<std::uint8_t, 256>& keys, int vk, int specif
     }
 }
 
-int ButtonDownMessage(int vk) {
+std::uint32_t ButtonDownMessage(int vk) {
     return vk == kVkRButton ? kWmRButtonDown : vk == kVkMButton ? kWmMButtonDown : kWmLButtonDown;
+}
+
+// The kMk* bits a mouse message carries: buttons, Shift and Ctrl held.
+WParam MouseKeyBits(const std::array<std::uint8_t, 256>& keys) {
+    WParam bits = 0;
+    bits |= (keys[kVkLButton] & 0x80) ? kMkLButton : 0;
+    bits |= (keys[kVkRButton] & 0x80) ? kMkRButton : 0;
+    bits |= (keys[kVkMButton] & 0x80) ? kMkMButton : 0;
+    bits |= (keys[kVkShift] & 0x80) ? kMkShift : 0;
+    bits |= (keys[kVkControl] & 0x80) ? kMkControl : 0;
+    return bits;
 }
 
 }  // namespace
@@ -155,7 +166,7 @@ bool WindowSystem::RegisterClass(const WindowClass& window_class) {
         return false;
     }
     std::lock_guard lock(mutex_);
-    return classes_.emplace(Lower(window_class.class_name), ClassEntry{window_class}).second;
+    return classes_.emplace(Lower(window_class.class_name), window_class).second;
 }
 
 bool WindowSystem::UnregisterClass(std::string_view class_name) {
@@ -181,9 +192,9 @@ WindowHandle WindowSystem::CreateWindow(std::uint32_t ex_style, std::string_view
         }
         auto object = std::make_unique<WindowObject>();
         object->serial = next_serial_++;
-        object->class_name = cls->second.window_class.class_name;
-        object->procedure = cls->second.window_class.procedure;
-        object->background = cls->second.window_class.background;
+        object->class_name = cls->second.class_name;
+        object->procedure = cls->second.procedure;
+        object->background = cls->second.background;
         object->title = std::string(title);
         object->style = style & ~kWsVisible;
         object->ex_style = ex_style;
@@ -665,17 +676,6 @@ bool WindowSystem::PresentFrame(WindowHandle w, const FrameView& frame) {
     return true;
 }
 
-std::vector<WindowHandle> WindowSystem::LiveWindows() {
-    std::lock_guard lock(mutex_);
-    std::vector<WindowHandle> out;
-    for (const auto& w : windows_) {
-        if (w->alive) {
-            out.push_back(w.get());
-        }
-    }
-    return out;
-}
-
 void WindowSystem::AddForeignWindow(std::string_view class_name, std::string_view title) {
     std::lock_guard lock(mutex_);
     foreign_windows_.emplace_back(std::string(class_name), std::string(title));
@@ -901,27 +901,13 @@ void WindowSystem::ApplyKeyTransition(std::array<std::uint8_t, 256>& keys, const
         SetKeyWithModifiers(keys, vk, SpecificKey(vk, msg.lparam), down);
         return;
     }
-    switch (m) {
-        case kWmLButtonDown:
-            SetKey(keys, kVkLButton, true);
-            break;
-        case kWmLButtonUp:
-            SetKey(keys, kVkLButton, false);
-            break;
-        case kWmRButtonDown:
-            SetKey(keys, kVkRButton, true);
-            break;
-        case kWmRButtonUp:
-            SetKey(keys, kVkRButton, false);
-            break;
-        case kWmMButtonDown:
-            SetKey(keys, kVkMButton, true);
-            break;
-        case kWmMButtonUp:
-            SetKey(keys, kVkMButton, false);
-            break;
-        default:
-            break;
+    // Each button's up message follows its down message.
+    for (const int vk : {kVkLButton, kVkRButton, kVkMButton}) {
+        const std::uint32_t down = ButtonDownMessage(vk);
+        if (m == down || m == down + 1) {
+            SetKey(keys, vk, m == down);
+            return;
+        }
     }
 }
 
@@ -1027,12 +1013,7 @@ void WindowSystem::MouseMove(WindowHandle w, Point client) {
         }
         const Point origin = NativeStateLocked(w).client_origin;
         last_cursor_ = {origin.x + client.x, origin.y + client.y};
-        WParam bits = 0;
-        bits |= (async_keys_[kVkLButton] & 0x80) ? kMkLButton : 0;
-        bits |= (async_keys_[kVkRButton] & 0x80) ? kMkRButton : 0;
-        bits |= (async_keys_[kVkMButton] & 0x80) ? kMkMButton : 0;
-        bits |= (async_keys_[kVkShift] & 0x80) ? kMkShift : 0;
-        bits |= (async_keys_[kVkControl] & 0x80) ? kMkControl : 0;
+        const WParam bits = MouseKeyBits(async_keys_);
         PostInputLocked(w, kWmMouseMove, bits, MakeLParam(client.x, client.y));
     }
     host_.WakeUp();
@@ -1054,14 +1035,8 @@ void WindowSystem::MouseButton(WindowHandle w, int button_vk, bool down, Point c
         }
         const Point origin = NativeStateLocked(w).client_origin;
         last_cursor_ = {origin.x + client.x, origin.y + client.y};
-        WParam bits = 0;
-        bits |= (async_keys_[kVkLButton] & 0x80) ? kMkLButton : 0;
-        bits |= (async_keys_[kVkRButton] & 0x80) ? kMkRButton : 0;
-        bits |= (async_keys_[kVkMButton] & 0x80) ? kMkMButton : 0;
-        bits |= (async_keys_[kVkShift] & 0x80) ? kMkShift : 0;
-        bits |= (async_keys_[kVkControl] & 0x80) ? kMkControl : 0;
-        const std::uint32_t message =
-            static_cast<std::uint32_t>(ButtonDownMessage(button_vk)) + (down ? 0 : 1);
+        const WParam bits = MouseKeyBits(async_keys_);
+        const std::uint32_t message = ButtonDownMessage(button_vk) + (down ? 0 : 1);
         PostInputLocked(w, message, bits, MakeLParam(client.x, client.y));
     }
     host_.WakeUp();

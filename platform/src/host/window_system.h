@@ -95,7 +95,6 @@ class WindowSystem {
     void AddForeignWindow(std::string_view class_name, std::string_view title);
     // Windows for which the back end publishes nothing across processes.
     void SetPublishAcrossProcesses(bool publish);
-    std::vector<WindowHandle> LiveWindows();
 
   private:
     struct Timer {
@@ -110,9 +109,6 @@ class WindowSystem {
         bool quit = false;
         int quit_code = 0;
         std::array<std::uint8_t, 256> keys{};  // as of the last key message read
-    };
-    struct ClassEntry {
-        WindowClass window_class;
     };
 
     ThreadQueue& QueueOf(std::thread::id thread);  // lock held
@@ -129,8 +125,8 @@ class WindowSystem {
 
     Host& host_;
     std::mutex mutex_;
-    std::map<std::string, ClassEntry, std::less<>> classes_;
-    std::vector<std::unique_ptr<WindowObject>> windows_;  // never shrinks
+    std::map<std::string, WindowClass, std::less<>> classes_;  // by lower-case name
+    std::vector<std::unique_ptr<WindowObject>> windows_;       // never shrinks
     std::map<std::thread::id, ThreadQueue> queues_;
     std::vector<Timer> timers_;
     std::uintptr_t next_thread_timer_ = 0x7FF0;

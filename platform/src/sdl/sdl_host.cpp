@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "host/frame_copy.h"
+#include "host/local_time.h"
 #include "host/window_system.h"
 #include "platform/keys.h"
 #include "sdl/message_box.h"
@@ -37,6 +39,18 @@ struct SdlWindow {
     // Where the picture lies in window coordinates (for mouse mapping).
     SDL_Rect picture{0, 0, 640, 480};
 };
+
+void DestroySdlObjects(const SdlWindow& w) {
+    if (w.texture) {
+        SDL_DestroyTexture(w.texture);
+    }
+    if (w.renderer) {
+        SDL_DestroyRenderer(w.renderer);
+    }
+    if (w.window) {
+        SDL_DestroyWindow(w.window);
+    }
+}
 
 std::uint64_t ClockMs(clockid_t id) {
     timespec ts{};
@@ -288,15 +302,7 @@ SdlHost::~SdlHost() {
     {
         std::lock_guard lock(impl_->mutex);
         for (auto& [handle, w] : impl_->windows) {
-            if (w->texture) {
-                SDL_DestroyTexture(w->texture);
-            }
-            if (w->renderer) {
-                SDL_DestroyRenderer(w->renderer);
-            }
-            if (w->window) {
-                SDL_DestroyWindow(w->window);
-            }
+            DestroySdlObjects(*w);
         }
         impl_->windows.clear();
     }
@@ -335,16 +341,7 @@ LocalTime SdlHost::LocalNow() {
     clock_gettime(CLOCK_REALTIME, &ts);
     std::tm tm{};
     localtime_r(&ts.tv_sec, &tm);
-    LocalTime out;
-    out.year = tm.tm_year + 1900;
-    out.month = tm.tm_mon + 1;
-    out.day = tm.tm_mday;
-    out.day_of_week = tm.tm_wday;
-    out.hour = tm.tm_hour;
-    out.minute = tm.tm_min;
-    out.second = tm.tm_sec;
-    out.milliseconds = static_cast<int>(ts.tv_nsec / 1'000'000);
-    return out;
+    return host::ToLocalTime(tm, static_cast<int>(ts.tv_nsec / 1'000'000));
 }
 
 int SdlHost::ScreenWidth() {
@@ -528,15 +525,7 @@ void SdlHost::WindowDestroyed(WindowHandle window) {
     // Destroyed on the window thread; another thread only drops the record (the X objects go
     // with the host).
     if (impl_->OnMainThread()) {
-        if (gone->texture) {
-            SDL_DestroyTexture(gone->texture);
-        }
-        if (gone->renderer) {
-            SDL_DestroyRenderer(gone->renderer);
-        }
-        if (gone->window) {
-            SDL_DestroyWindow(gone->window);
-        }
+        DestroySdlObjects(*gone);
     }
 }
 
@@ -548,14 +537,7 @@ void SdlHost::ShowFrame(WindowHandle window, const FrameView& frame) {
             return;
         }
         SdlWindow& w = *it->second;
-        w.frame.resize(static_cast<std::size_t>(frame.width) *
-                       static_cast<std::size_t>(frame.height));
-        for (int y = 0; y < frame.height; ++y) {
-            const std::uint32_t* src =
-                frame.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.pitch);
-            std::copy(src, src + frame.width,
-                      w.frame.begin() + static_cast<std::ptrdiff_t>(y) * frame.width);
-        }
+        host::CopyPacked(frame, &w.frame);
         w.frame_width = frame.width;
         w.frame_height = frame.height;
         w.frame_new = true;

@@ -47,6 +47,16 @@ bool SameFamily(std::string_view a, std::string_view b) {
     return NormalizeFaceName(a) == NormalizeFaceName(b);
 }
 
+// The installed face closest to a pattern (which this destroys); null when there is none.
+FcPattern* BestMatch(FcPattern* pattern) {
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    return match;
+}
+
 // The installed file of exactly this family (any of its names), through fontconfig.
 std::optional<FaceFile> FindFamily(const std::string& family) {
     if (!InitFontconfig()) {
@@ -56,11 +66,7 @@ std::optional<FaceFile> FindFamily(const std::string& family) {
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
+    FcPattern* match = BestMatch(pattern);
     if (match == nullptr) {
         return std::nullopt;
     }
@@ -95,11 +101,7 @@ std::optional<FaceFile> FindAnyFace() {
         if (pattern == nullptr) {
             continue;
         }
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
-        FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-        FcPatternDestroy(pattern);
+        FcPattern* match = BestMatch(pattern);
         if (match == nullptr) {
             continue;
         }

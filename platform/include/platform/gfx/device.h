@@ -10,13 +10,15 @@
 
 #include "platform/frame.h"
 #include "platform/gfx/types.h"
+#include "platform/ref_counted.h"
 
 namespace platform::gfx {
 
 class Device;
 
-// A 32-bit A8R8G8B8 (or X8R8G8B8) texture of any size; level 0 only is kept.
-class Texture {
+// A 32-bit A8R8G8B8 (or X8R8G8B8) texture of any size; level 0 only is kept. A new texture
+// holds one reference (RefCounted).
+class Texture : public RefCounted<Texture> {
   public:
     Texture(int width, int height, Format format);
     int Width() const { return width_; }
@@ -25,36 +27,30 @@ class Texture {
     std::uint32_t* Pixels() { return pixels_.get(); }
     const std::uint32_t* Pixels() const { return pixels_.get(); }
 
-    // Reference counting in the COM manner: a new texture holds one reference.
-    std::uint32_t AddRef();
-    std::uint32_t Release();  // deletes the texture when the count reaches 0
-
   private:
+    friend class RefCounted<Texture>;
     ~Texture() = default;
     int width_;
     int height_;
     Format format_;
     std::unique_ptr<std::uint32_t[]> pixels_;
-    std::uint32_t refs_ = 1;
 };
 
-class Direct3D {
+class Direct3D : public RefCounted<Direct3D> {
   public:
     // Null when the system cannot provide one (or a test made it fail). Version 32 (or 31) is
     // the Direct3D 9 interface, 120/220 the Direct3D 8 one; both create the same device.
     static Direct3D* Create(std::uint32_t sdk_version);
-    std::uint32_t AddRef();
-    std::uint32_t Release();
 
     Result GetAdapterDisplayMode(std::uint32_t adapter, DisplayMode* mode) const;
     Result CreateDevice(std::uint32_t adapter, DeviceType type, WindowHandle focus_window,
                         std::uint32_t behavior_flags, PresentParameters* params, Device** device);
 
   private:
+    friend class RefCounted<Direct3D>;
     explicit Direct3D(std::uint32_t sdk_version) : sdk_version_(sdk_version) {}
     ~Direct3D() = default;
     std::uint32_t sdk_version_;  // 100 and above: the Direct3D 8 interface
-    std::uint32_t refs_ = 1;
 };
 
 // Test hooks: force creation steps to fail so the games' failure paths can be reached.
@@ -68,11 +64,8 @@ struct DeviceFaults {
 void SetDeviceFaults(const DeviceFaults& faults);
 DeviceFaults GetDeviceFaults();
 
-class Device {
+class Device : public RefCounted<Device> {
   public:
-    std::uint32_t AddRef();
-    std::uint32_t Release();
-
     Result TestCooperativeLevel() const;  // kOk, kErrDeviceLost or kErrDeviceNotReset
     Result Reset(PresentParameters* params);
     Result Clear(std::uint32_t count, const Rect* rects, std::uint32_t flags, std::uint32_t color,
@@ -119,10 +112,10 @@ class Device {
 
   private:
     friend class Direct3D;
+    friend class RefCounted<Device>;
     Device(WindowHandle window, const PresentParameters& params);
     ~Device();
     std::unique_ptr<Impl> impl_;
-    std::uint32_t refs_ = 1;
 };
 
 // Writes a frame as a PNG file (screenshots, test artifacts). Returns false on failure.

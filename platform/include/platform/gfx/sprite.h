@@ -19,12 +19,10 @@ inline constexpr std::uint32_t kSpriteSortTexture = 0x20;
 inline constexpr std::uint32_t kSpriteSortDepthFrontToBack = 0x40;
 inline constexpr std::uint32_t kSpriteSortDepthBackToFront = 0x80;
 
-class SpriteBatch {
+class SpriteBatch : public RefCounted<SpriteBatch> {
   public:
     // The sprite object for a device (the batch keeps a reference to it).
     static Result Create(Device* device, SpriteBatch** sprite);
-    std::uint32_t AddRef();
-    std::uint32_t Release();
 
     // Unless kSpriteDoNotModifyRenderState: no depth test, no culling, no lighting; stage 0
     // modulating texture and diffuse colour and alpha; linear filtering, clamped addressing;
@@ -58,6 +56,7 @@ class SpriteBatch {
         std::uint32_t fvf = 0;
     };
 
+    friend class RefCounted<SpriteBatch>;
     explicit SpriteBatch(Device* device);
     ~SpriteBatch();
     void SetStates();
@@ -70,7 +69,6 @@ class SpriteBatch {
     bool begun_ = false;
     std::vector<Queued> queue_;
     SavedState saved_;
-    std::uint32_t refs_ = 1;
 };
 
 }  // namespace platform::gfx

@@ -31,6 +31,7 @@ enum class Format : std::uint32_t {
     A4R4G4B4 = 26,
     P8 = 41,
     L8 = 50,
+    A8L8 = 51,
     D16 = 80,
     D24S8 = 75,
     D24X8 = 77,

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/types.h"
+
 namespace platform::image {
 
 // Largest width or height accepted, and largest pixel count (a 256 MB picture).
@@ -21,22 +23,7 @@ std::int64_t PixelLimit();
 enum class FileFormat { Unknown, Png, Jpeg, Bmp, Dds };
 
 // How the file stored its pixels, as reported to the texture loader.
-enum class SourceFormat : std::uint32_t {
-    Unknown = 0,
-    R8G8B8 = 20,
-    A8R8G8B8 = 21,
-    X8R8G8B8 = 22,
-    R5G6B5 = 23,
-    X1R5G5B5 = 24,
-    A1R5G5B5 = 25,
-    A4R4G4B4 = 26,
-    P8 = 41,
-    L8 = 50,
-    A8L8 = 51,
-    Dxt1 = 0x31545844,
-    Dxt3 = 0x33545844,
-    Dxt5 = 0x35545844,
-};
+using SourceFormat = gfx::Format;
 
 // A decoded picture: width × height pixels 0xAARRGGBB, rows top to bottom, no padding.
 struct Image {
