@@ -24,14 +24,6 @@ FontRequest Gothic(int pixel_height, bool bold = false) {
     return f;
 }
 
-FontRequest Latin(int pixel_height) {
-    FontRequest f;
-    f.face = "DejaVu Sans";
-    f.height = -pixel_height;
-    f.weight = platform::text::kWeightBold;
-    return f;
-}
-
 constexpr std::uint32_t kLineFlags = platform::text::kDtLeft | platform::text::kDtNoPrefix;
 
 // The page: a cream card with a heading bar and the page number.
@@ -42,10 +34,10 @@ void DrawCard(Canvas& c, int page, const char* heading) {
     c.RoundedRectOutline(6, 6, 492, kVisibleHeight - 20, 18, 3, Argb(255, 200, 110, 40));
     c.RoundedRect(18, 18, 468, 44, 12,
                   Paint::Linear(0, 18, Argb(255, 255, 120, 60), 0, 62, Argb(255, 220, 60, 30)));
-    c.TextOut(Latin(22), "HOW TO PLAY", 34, 26, Argb(255, 255, 255, 255));
+    c.TextOut(assets::SansFont(22), "HOW TO PLAY", 34, 26, Argb(255, 255, 255, 255));
     char number[8] = {static_cast<char>('0' + page), ' ', '/', ' ', '3', '\0'};
     c.DrawText(
-        Latin(20), number, {380, 18, 470, 62},
+        assets::SansFont(20), number, {380, 18, 470, 62},
         platform::text::kDtRight | platform::text::kDtVCenter | platform::text::kDtSingleLine,
         Argb(255, 255, 240, 210));
     c.DrawText(Gothic(24, true), heading, {24, 72, 488, 104},
@@ -115,16 +107,6 @@ void DrawPointer(Canvas& c, float x, float y) {
     c.Line(x, y, x + 20, y + 18, 2, Argb(255, 30, 30, 30));
 }
 
-void DrawArrow(Canvas& c, float x0, float y0, float x1, float y1, std::uint32_t color) {
-    c.Line(x0, y0, x1, y1, 4, color);
-    const float a = std::atan2(y1 - y0, x1 - x0);
-    const float s = 12;
-    c.Polygon({{x1 + std::cos(a) * 4, y1 + std::sin(a) * 4},
-               {x1 - std::cos(a - 0.5f) * s, y1 - std::sin(a - 0.5f) * s},
-               {x1 - std::cos(a + 0.5f) * s, y1 - std::sin(a + 0.5f) * s}},
-              color);
-}
-
 void DrawScene(Canvas& c) {
     c.RoundedRect(36, 112, 440, 176, 12, Argb(255, 70, 150, 70));
     c.RoundedRectOutline(36, 112, 440, 176, 12, 3, Argb(255, 40, 90, 40));
@@ -138,7 +120,7 @@ void DrawPage1(Canvas& c) {
     DrawChain(c, 200, 200, 330, 160);
     DrawBomb(c, 330, 160, 18);
     DrawPointer(c, 336, 166);
-    DrawArrow(c, 360, 200, 420, 250, Argb(255, 255, 230, 60));
+    c.Arrow(360, 200, 420, 250, 4, 12, 4, Argb(255, 255, 230, 60));
     c.DrawText(Gothic(16, true), "ドラッグ", {380, 256, 472, 280}, kLineFlags,
                Argb(255, 255, 255, 255));
     const char* const lines[] = {
@@ -158,8 +140,8 @@ void DrawPage2(Canvas& c) {
     DrawEnemy(c, 80, 150, 16, Argb(255, 200, 60, 200));
     DrawEnemy(c, 430, 250, 16, Argb(255, 230, 90, 40));
     DrawEnemy(c, 110, 256, 14, Argb(255, 60, 160, 220));
-    DrawArrow(c, 100, 160, 190, 188, Argb(255, 255, 255, 255));
-    DrawArrow(c, 410, 244, 320, 214, Argb(255, 255, 255, 255));
+    c.Arrow(100, 160, 190, 188, 4, 12, 4, Argb(255, 255, 255, 255));
+    c.Arrow(410, 244, 320, 214, 4, 12, 4, Argb(255, 255, 255, 255));
     DrawBomb(c, 396, 148, 16);
     c.Line(366, 160, 300, 186, 3, Argb(160, 255, 255, 255));
     c.Line(372, 170, 310, 196, 3, Argb(110, 255, 255, 255));

@@ -15,14 +15,6 @@ using assets::Canvas;
 using assets::Paint;
 using platform::text::FontRequest;
 
-FontRequest Latin(int pixel_height, bool bold = true) {
-    FontRequest f;
-    f.face = "DejaVu Sans";
-    f.height = -pixel_height;
-    f.weight = bold ? platform::text::kWeightBold : platform::text::kWeightNormal;
-    return f;
-}
-
 // Recolours every drawn pixel of a layer with a paint, keeping its coverage.
 void Recolor(Canvas& layer, const Paint& paint) {
     for (int y = 0; y < layer.Height(); ++y) {
@@ -66,8 +58,8 @@ void DrawName(Canvas& c) {
     // The name, large, warm and outlined.
     const Paint fill =
         Paint::Linear(0, 14, Argb(255, 255, 236, 80), 0, 104, Argb(255, 236, 40, 24));
-    Canvas name = Lettering(390, 120, Latin(74), "TIROWAN", fill, Argb(255, 70, 16, 8), 5,
-                            Argb(255, 255, 255, 255), 10);
+    Canvas name = Lettering(390, 120, assets::SansFont(74), "TIROWAN", fill, Argb(255, 70, 16, 8),
+                            5, Argb(255, 255, 255, 255), 10);
     c.Blit(name, 0, 0);
 }
 
@@ -93,8 +85,8 @@ void DrawChainBand(Canvas& c) {
 
 void DrawSubtitle(Canvas& c) {
     const Paint fill = Paint::Linear(0, 8, Argb(255, 60, 140, 255), 0, 52, Argb(255, 20, 40, 170));
-    Canvas sub = Lettering(390, 60, Latin(26), "CORE DEFENCE COMBO", fill, Argb(255, 255, 255, 255),
-                           3, Argb(0, 0, 0, 0), 0);
+    Canvas sub = Lettering(390, 60, assets::SansFont(26), "CORE DEFENCE COMBO", fill,
+                           Argb(255, 255, 255, 255), 3, Argb(0, 0, 0, 0), 0);
     c.Blit(sub, 0, 220);
 }
 
@@ -105,8 +97,8 @@ void DrawHint(Canvas& c) {
     platform::text::Rect line2{0, 306, 220, 328};
     const std::uint32_t flags = platform::text::kDtCenter | platform::text::kDtVCenter |
                                 platform::text::kDtSingleLine | platform::text::kDtNoPrefix;
-    c.DrawText(Latin(17), "MOUSE ONLY GAME", line1, flags, Argb(255, 150, 60, 20));
-    c.DrawText(Latin(12, false), "ESC : QUIT", line2, flags, Argb(255, 120, 80, 40));
+    c.DrawText(assets::SansFont(17), "MOUSE ONLY GAME", line1, flags, Argb(255, 150, 60, 20));
+    c.DrawText(assets::SansFont(12, false), "ESC : QUIT", line2, flags, Argb(255, 120, 80, 40));
 }
 
 void DrawTitle(Canvas& c) {
