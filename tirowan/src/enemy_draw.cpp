@@ -3,18 +3,9 @@
 #include "enemy.h"
 #include "framework/graphics_system.h"
 #include "framework/sprite.h"
+#include "screen_setup.h"
 
 namespace tirowan {
-
-namespace {
-
-void SetFilters(platform::gfx::Device* device, platform::gfx::Filter filter) {
-    using platform::gfx::SamplerState;
-    device->SetSamplerState(0, SamplerState::MinFilter, static_cast<std::uint32_t>(filter));
-    device->SetSamplerState(0, SamplerState::MagFilter, static_cast<std::uint32_t>(filter));
-}
-
-}  // namespace
 
 void Enemy::Draw() const {
     if (alive_ == 0 || graphics_ == nullptr) {
@@ -44,8 +35,7 @@ void Enemy::Draw() const {
 
     const int t = explosion_timer_;
     graphics_->SetBlendMode(framework::kBlendAdditive);
-    platform::gfx::Device* device = graphics_->GetDevice();
-    SetFilters(device, platform::gfx::Filter::Linear);
+    UseLinearFilter(*graphics_);
     const double b = t > 30 ? 1.0 : t * (1.0 / 30.0);
     flash_sprite_->SetColor(static_cast<std::uint8_t>(255 * b), static_cast<std::uint8_t>(96 * b),
                             static_cast<std::uint8_t>(traits.flash_blue * b));
@@ -54,7 +44,7 @@ void Enemy::Draw() const {
     const float top = static_cast<float>(y_ - g / 2.0);
     flash_sprite_->DrawWhole(left, top, 0.0f, static_cast<float>(g), static_cast<float>(g));
     flash_sprite_->DrawWhole(left, top, 0.0f, static_cast<float>(g), static_cast<float>(g));
-    SetFilters(device, platform::gfx::Filter::Point);
+    UsePointFilter(*graphics_);
 }
 
 }  // namespace tirowan

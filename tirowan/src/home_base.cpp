@@ -1,16 +1,7 @@
 #include "home_base.h"
+#include "screen_setup.h"
 
 namespace tirowan {
-
-namespace {
-
-void SetFilters(platform::gfx::Device* device, platform::gfx::Filter filter) {
-    using platform::gfx::SamplerState;
-    device->SetSamplerState(0, SamplerState::MinFilter, static_cast<std::uint32_t>(filter));
-    device->SetSamplerState(0, SamplerState::MagFilter, static_cast<std::uint32_t>(filter));
-}
-
-}  // namespace
 
 int HomeBase::Load(framework::GraphicsSystem* graphics, platform::WindowHandle window) {
     graphics_ = graphics;
@@ -45,8 +36,7 @@ int HomeBase::Update() {
 int HomeBase::Draw() {
     graphics_->SetBlendMode(framework::kBlendAlpha);
     sprite_.SetAngle(static_cast<float>(angle_));
-    platform::gfx::Device* device = graphics_->GetDevice();
-    SetFilters(device, platform::gfx::Filter::Linear);
+    UseLinearFilter(*graphics_);
     sprite_.SetAlpha(255);
     sprite_.SetColor(255, 255, 255);
     const float left = static_cast<float>(x_ - 64.0);
@@ -57,7 +47,7 @@ int HomeBase::Draw() {
         sprite_.SetColor(255, 0, 0);
         sprite_.DrawWhole(left, top, 0.0f, 128.0f, 128.0f);
     }
-    SetFilters(device, platform::gfx::Filter::Point);
+    UsePointFilter(*graphics_);
     return 0;
 }
 

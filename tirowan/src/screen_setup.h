@@ -1,5 +1,5 @@
 #pragma once
-// Device set-up shared by the menu scenes (title, introduction, name entry, ranking).
+// Device set-up shared by the scenes: sampler filters, and the start of a menu scene's frame.
 #include <cstdint>
 
 #include "framework/graphics_system.h"
