@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fixtures/gfx_test_support.h"
+#include "platform/crt.h"
 
 namespace {
 
@@ -602,6 +603,177 @@ TEST(GfxRaster, RectanglePathMatchesTwoTriangles) {
                 different += frames[0][i] != frames[1][i] ? 1 : 0;
             }
             EXPECT_EQ(different, 0) << "filter " << static_cast<int>(f) << " trial " << trial;
+        }
+    }
+}
+
+// Wide filtered rectangles (the explosion flashes: magnified, additive, tinted) and a turned
+// quad on the fast paths against the general pipeline, with textures whose texels are often black
+// or clear so the stretches that add nothing are met, and spans wide enough for the eight-pixel
+// loops.
+TEST(GfxRaster, WideFilteredRectanglesMatchTheGeneralPipeline) {
+    struct Case {
+        Format target, texture;
+        Blend src, dest;
+        std::uint32_t colour;
+    };
+    const Case cases[] = {
+        {Format::X8R8G8B8, Format::A8R8G8B8, Blend::One, Blend::One, 0xFFFFFFFFu},
+        {Format::X8R8G8B8, Format::A8R8G8B8, Blend::One, Blend::One, 0xFFFF6010u},
+        {Format::X8R8G8B8, Format::X8R8G8B8, Blend::One, Blend::One, 0x40FF60C0u},
+        {Format::A8R8G8B8, Format::A8R8G8B8, Blend::One, Blend::One, 0x80C06020u},
+        {Format::A8R8G8B8, Format::X8R8G8B8, Blend::One, Blend::One, 0xFFFFFFFFu},
+        {Format::A8R8G8B8, Format::A8R8G8B8, Blend::One, Blend::One, 0x00000000u},
+        {Format::X8R8G8B8, Format::A8R8G8B8, Blend::SrcAlpha, Blend::InvSrcAlpha, 0xFFFFFFFFu},
+        {Format::A8R8G8B8, Format::A8R8G8B8, Blend::One, Blend::InvSrcAlpha, 0xC0FFFFFFu},
+    };
+    platform::crt::srand(7);
+    auto random = [](int n) { return platform::crt::rand() % n; };
+    for (const Case& c : cases) {
+        for (int trial = 0; trial < 6; ++trial) {
+            const int tw = 5 + random(20), th = 4 + random(12);
+            std::vector<std::uint32_t> texels(static_cast<std::size_t>(tw) * th);
+            for (std::uint32_t& t : texels) {
+                const int kind = random(4);  // black, clear, black but opaque, anything
+                const std::uint32_t any = static_cast<std::uint32_t>(random(0x10000)) << 16 |
+                                          static_cast<std::uint32_t>(random(0x10000));
+                t = kind == 0 ? 0u : kind == 1 ? any & 0x00FFFFFFu : kind == 2 ? 0xFF000000u : any;
+            }
+            const float x0 = static_cast<float>(random(400)) / 10.0f - 20.0f;
+            const float y0 = static_cast<float>(random(300)) / 10.0f - 10.0f;
+            const float x1 = x0 + 30.0f + static_cast<float>(random(1600)) / 10.0f;
+            const float y1 = y0 + 10.0f + static_cast<float>(random(800)) / 10.0f;
+            const bool mirrored = trial % 3 == 2;
+            // Every column beyond the texture, wrapped round.
+            const bool beyond = trial % 3 == 1;
+            std::vector<std::uint32_t> frames[2];
+            for (int general = 0; general < 2; ++general) {
+                TestDevice t(172, 90, true, c.target);
+                Texture* tex = MakeTexture(
+                    t.device, tw, th,
+                    [&](int x, int y) { return texels[static_cast<std::size_t>(y) * tw + x]; },
+                    c.texture);
+                t.device->SetTexture(0, tex);
+                t.Stage(StageState::ColorArg2, kTaDiffuse);
+                t.Stage(StageState::AlphaOp, TextureOp::Modulate);
+                t.Stage(StageState::AlphaArg2, kTaDiffuse);
+                t.Sampler(SamplerState::MinFilter, Filter::Linear);
+                t.Sampler(SamplerState::MagFilter, Filter::Linear);
+                t.Sampler(SamplerState::AddressU, beyond ? Address::Wrap : Address::Clamp);
+                t.Sampler(SamplerState::AddressV, Address::Clamp);
+                t.Set(RenderState::ZWriteEnable, 0);
+                t.Set(RenderState::AlphaBlendEnable, 1);
+                t.Set(RenderState::SrcBlend, c.src);
+                t.Set(RenderState::DestBlend, c.dest);
+                if (general) {
+                    // Passes every pixel, but only the general path knows.
+                    t.Set(RenderState::AlphaTestEnable, 1);
+                    t.Set(RenderState::AlphaFunc, static_cast<std::uint32_t>(Cmp::LessEqual));
+                    t.Set(RenderState::AlphaRef, 255);
+                }
+                t.device->Clear(0, nullptr, kClearTarget, 0x5A406080u, 1.0f, 0);
+                // Drawn twice, as the flashes are.
+                for (int pass = 0; pass < 2; ++pass) {
+                    t.Quad(x0, y0, x1, y1, c.colour, 0,
+                           mirrored ? 1.0f
+                           : beyond ? 1.2f
+                                    : 0.0f,
+                           0,
+                           mirrored ? 0.0f
+                           : beyond ? 1.9f
+                                    : 1.0f,
+                           1);
+                }
+                // And a turned one (the spinning core), filtered per pixel.
+                const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, r = (x1 - x0) / 2;
+                const ScreenVertex turned[4] = {{cx - r, cy - 9, 0, 1, c.colour, 0, 0},
+                                                {cx + 5, cy - r, 0, 1, c.colour, 1, 0},
+                                                {cx + r, cy + 9, 0, 1, c.colour, 1, 1},
+                                                {cx - 5, cy + r, 0, 1, c.colour, 0, 1}};
+                t.Set(RenderState::CullMode, static_cast<std::uint32_t>(Cull::None));
+                t.device->DrawPrimitiveUP(Primitive::TriangleFan, 2, turned, sizeof(ScreenVertex));
+                const platform::FrameView fr = t.device->BackBuffer();
+                frames[general].assign(fr.pixels,
+                                       fr.pixels + static_cast<std::size_t>(fr.pitch) * fr.height);
+                t.device->SetTexture(0, nullptr);
+                tex->Release();
+            }
+            int different = 0, changed = 0;
+            for (std::size_t i = 0; i < frames[0].size(); ++i) {
+                different += frames[0][i] != frames[1][i] ? 1 : 0;
+                changed += (frames[0][i] | 0xFF000000u) != 0xFF406080u ? 1 : 0;
+            }
+            EXPECT_EQ(different, 0) << "target " << static_cast<int>(c.target) << " texture "
+                                    << static_cast<int>(c.texture) << " blend "
+                                    << static_cast<int>(c.src) << "/" << static_cast<int>(c.dest)
+                                    << " colour " << std::hex << c.colour << " trial " << trial;
+            if (c.colour & 0x00FFFFFFu) {
+                EXPECT_GT(changed, 0) << "trial " << trial << " drew nothing";
+            }
+        }
+    }
+}
+
+// Small sprites copied 1:1 and blended (bullets), every width up to the short-span limit, against
+// the general pipeline; texels opaque, clear or in between, the target's own alpha kept or not.
+TEST(GfxRaster, SmallOneToOneSpritesMatchTheGeneralPipeline) {
+    struct Case {
+        Format target;
+        Blend src, dest;
+    };
+    const Case cases[] = {{Format::X8R8G8B8, Blend::SrcAlpha, Blend::InvSrcAlpha},
+                          {Format::A8R8G8B8, Blend::SrcAlpha, Blend::InvSrcAlpha},
+                          {Format::X8R8G8B8, Blend::One, Blend::InvSrcAlpha},
+                          {Format::A8R8G8B8, Blend::One, Blend::InvSrcAlpha}};
+    platform::crt::srand(11);
+    auto random = [](int n) { return platform::crt::rand() % n; };
+    for (const Case& c : cases) {
+        for (int width = 1; width <= 33; width += 2) {
+            const int height = 1 + random(14);
+            std::vector<std::uint32_t> texels(static_cast<std::size_t>(width) * height);
+            for (std::uint32_t& t : texels) {
+                const std::uint32_t rgb = static_cast<std::uint32_t>(random(0x1000000));
+                const int kind = random(3);  // opaque, clear, in between
+                const std::uint32_t alpha = kind == 0   ? 255u
+                                            : kind == 1 ? 0u
+                                                        : static_cast<std::uint32_t>(random(256));
+                // Premultiplied texels keep their colour within their alpha.
+                t = alpha << 24 | (c.src == Blend::One ? rgb & (alpha * 0x010101u) : rgb);
+            }
+            std::vector<std::uint32_t> frames[2];
+            for (int general = 0; general < 2; ++general) {
+                TestDevice t(80, 40, true, c.target);
+                Texture* tex = MakeTexture(t.device, width, height, [&](int x, int y) {
+                    return texels[static_cast<std::size_t>(y) * width + x];
+                });
+                t.device->SetTexture(0, tex);
+                t.Set(RenderState::ZWriteEnable, 0);
+                t.Set(RenderState::AlphaBlendEnable, 1);
+                t.Set(RenderState::SrcBlend, c.src);
+                t.Set(RenderState::DestBlend, c.dest);
+                if (general) {
+                    t.Set(RenderState::AlphaTestEnable, 1);
+                    t.Set(RenderState::AlphaFunc, static_cast<std::uint32_t>(Cmp::LessEqual));
+                    t.Set(RenderState::AlphaRef, 255);
+                }
+                t.device->Clear(0, nullptr, kClearTarget, 0x3C8040A0u, 1.0f, 0);
+                // Overlapping, and the last one partly off the target's right and bottom edges.
+                const float spots[3][2] = {{3, 2}, {7, 5}, {80.0f - width / 2, 40.0f - height / 2}};
+                for (const auto& at : spots) {
+                    t.Quad(at[0], at[1], at[0] + width, at[1] + height, 0xFFFFFFFFu);
+                }
+                const platform::FrameView fr = t.device->BackBuffer();
+                frames[general].assign(fr.pixels,
+                                       fr.pixels + static_cast<std::size_t>(fr.pitch) * fr.height);
+                t.device->SetTexture(0, nullptr);
+                tex->Release();
+            }
+            int different = 0;
+            for (std::size_t i = 0; i < frames[0].size(); ++i) {
+                different += frames[0][i] != frames[1][i] ? 1 : 0;
+            }
+            EXPECT_EQ(different, 0) << "target " << static_cast<int>(c.target) << " blend "
+                                    << static_cast<int>(c.src) << " width " << width;
         }
     }
 }

@@ -127,8 +127,10 @@ inline __m128i AlphaLanes(__m128i px16) {  // broadcast each pixel's alpha over 
 #endif
 
 // buf[i] = mix of buf[i] (texels) with the constant diffuse colour.
-void MixWithDiffuse(std::uint32_t* buf, int n, Mix color_mix, Mix alpha_mix,
-                    std::uint32_t diffuse) {
+// (Hot short loops: starting on a cache line keeps their speed from shifting with the code
+// around them; the same for BuildSource and the filtering loops.)
+__attribute__((aligned(64))) void MixWithDiffuse(std::uint32_t* buf, int n, Mix color_mix,
+                                                 Mix alpha_mix, std::uint32_t diffuse) {
     auto one = [&](std::uint32_t t, Mix m) {
         switch (m) {
             case Mix::Texture:
@@ -253,12 +255,94 @@ __attribute__((target("avx2"), noinline)) void BlendSpanAvx2Wide(std::uint32_t* 
                                                                  const std::uint32_t* src, int n,
                                                                  bool force_opaque);
 
-// Narrow spans: the 128-bit code, compiled here with the VEX encoding.
+// Short spans (small sprites) without the opaque / clear shortcuts, whose branches cost more
+// than they save there: eight pixels, then four, then one at a time. A clear source pixel
+// blends to the destination itself (with the target's alpha), as the shortcut leaves it.
+template <bool kAlpha>
+__attribute__((target("avx2"))) void BlendSpanAvx2Short(std::uint32_t* dst,
+                                                        const std::uint32_t* src, int n,
+                                                        bool force_opaque) {
+    const std::uint32_t opaque = force_opaque ? 0xFF000000u : 0u;
+    int i = 0;
+    if (n >= 8) {
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i k255 = _mm256_set1_epi16(255);
+        const __m256i k127 = _mm256_set1_epi16(127);
+        const __m256i or_mask = _mm256_set1_epi32(static_cast<int>(opaque));
+        for (; i + 8 <= n; i += 8) {
+            const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+            const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+            __m256i out[2];
+            for (int half = 0; half < 2; ++half) {
+                const __m256i s16 =
+                    half ? _mm256_unpackhi_epi8(s, zero) : _mm256_unpacklo_epi8(s, zero);
+                const __m256i d16 =
+                    half ? _mm256_unpackhi_epi8(d, zero) : _mm256_unpacklo_epi8(d, zero);
+                __m256i a = _mm256_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3));
+                a = _mm256_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+                const __m256i dest_part = _mm256_mullo_epi16(d16, _mm256_sub_epi16(k255, a));
+                if (kAlpha) {
+                    const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(s16, a), dest_part);
+                    out[half] = Div255x16(_mm256_add_epi16(v, k127));
+                } else {
+                    out[half] =
+                        _mm256_adds_epu16(s16, Div255x16(_mm256_add_epi16(dest_part, k127)));
+                }
+            }
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                                _mm256_or_si256(_mm256_packus_epi16(out[0], out[1]), or_mask));
+        }
+    }
+    if (i + 4 <= n) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i k255 = _mm_set1_epi16(255);
+        const __m128i k127 = _mm_set1_epi16(127);
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        __m128i out[2];
+        for (int half = 0; half < 2; ++half) {
+            const __m128i s16 = half ? _mm_unpackhi_epi8(s, zero) : _mm_unpacklo_epi8(s, zero);
+            const __m128i d16 = half ? _mm_unpackhi_epi8(d, zero) : _mm_unpacklo_epi8(d, zero);
+            const __m128i a = AlphaLanes(s16);
+            const __m128i dest_part = _mm_mullo_epi16(d16, _mm_sub_epi16(k255, a));
+            if (kAlpha) {
+                const __m128i v = _mm_add_epi16(_mm_mullo_epi16(s16, a), dest_part);
+                out[half] = Div255x8(_mm_add_epi16(v, k127));
+            } else {
+                out[half] = _mm_adds_epu16(s16, Div255x8(_mm_add_epi16(dest_part, k127)));
+            }
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                         _mm_or_si128(_mm_packus_epi16(out[0], out[1]),
+                                      _mm_set1_epi32(static_cast<int>(opaque))));
+        i += 4;
+    }
+    for (; i < n; ++i) {
+        dst[i] =
+            (kAlpha ? BlendAlphaPixel(src[i], dst[i]) : BlendPremultipliedPixel(src[i], dst[i])) |
+            opaque;
+    }
+    _mm256_zeroupper();
+}
+
+// BlendSpanAvx2Short over rows of a rectangle: row r of dst (pitch pixels apart) takes texel
+// row (vf + r·dvf) >> 32 of texels (width apart), every one of them inside the texture.
+template <bool kAlpha>
+__attribute__((target("avx2"))) void BlendRowsShortAvx2(std::uint32_t* dst, int pitch,
+                                                        const std::uint32_t* texels, int width,
+                                                        std::int64_t vf, std::int64_t dvf, int rows,
+                                                        int n, bool force_opaque) {
+    for (int r = 0; r < rows; ++r, vf += dvf, dst += pitch) {
+        BlendSpanAvx2Short<kAlpha>(dst, texels + static_cast<std::size_t>(vf >> 32) * width, n,
+                                   force_opaque);
+    }
+}
+
 template <bool kAlpha>
 __attribute__((target("avx2"))) void BlendSpanAvx2(std::uint32_t* dst, const std::uint32_t* src,
                                                    int n, bool force_opaque) {
-    if (n < 32) {  // short spans (small sprites) run faster on the 128-bit code
-        WriteSpanOf<kAlpha ? Write::Alpha : Write::Premultiplied>(dst, src, n, force_opaque);
+    if (n < 32) {
+        BlendSpanAvx2Short<kAlpha>(dst, src, n, force_opaque);
         return;
     }
     BlendSpanAvx2Wide<kAlpha>(dst, src, n, force_opaque);
@@ -462,9 +546,129 @@ void LerpRows(const std::uint32_t* a, const std::uint32_t* b, int w, int n, std:
     }
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// (x·(256 − w) + y·w + 128) / 256 in 16-bit lanes, as Lerp4.
+__attribute__((target("avx2"))) inline __m256i Lerp16(__m256i x16, __m256i y16, __m256i w) {
+    const __m256i v = _mm256_add_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(x16, _mm256_sub_epi16(_mm256_set1_epi16(256), w)),
+                         _mm256_mullo_epi16(y16, w)),
+        _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(v, 8);
+}
+
+// a·b/255 rounded in 16-bit lanes, as MulRound: with t = a·b + 128, (t + (t >> 8)) >> 8 equals
+// (t · 257) >> 16.
+__attribute__((target("avx2"))) inline __m256i MulRound16(__m256i a, __m256i b) {
+    const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(a, b), _mm256_set1_epi16(128));
+    return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257));
+}
+
+// buf[i] = Lerp4(row[xs[i]], row[xs[i] + 1], w) eight columns at a time from begin; returns
+// the first column left undone. row holds width texels; w4 each column's weight four times.
+__attribute__((target("avx2"), aligned(64))) int LerpColumnsAvx2(const std::uint32_t* row,
+                                                                 int width, const int* xs,
+                                                                 const std::uint16_t* w4, int begin,
+                                                                 int end, std::uint32_t* buf) {
+    const __m256i zero = _mm256_setzero_si256();
+    const int* texels = reinterpret_cast<const int*>(row);
+    int i = begin;
+    for (; i + 8 <= end; i += 8) {
+        const __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(xs + i));
+        __m256i left, right;
+        const int first = xs[i], spread = xs[i + 7] - first;
+        if (spread >= 0 && spread < 8 && first + 9 <= width) {
+            // Magnified (columns ascending, at most eight texels apart): two loads and
+            // in-register picks instead of gathers.
+            const __m256i offsets = _mm256_sub_epi32(index, _mm256_set1_epi32(first));
+            left = _mm256_permutevar8x32_epi32(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + first)), offsets);
+            right = _mm256_permutevar8x32_epi32(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + first + 1)), offsets);
+        } else {
+            left = _mm256_i32gather_epi32(texels, index, 4);
+            right = _mm256_i32gather_epi32(texels + 1, index, 4);
+        }
+        const __m256i w03 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w4 + 4 * i));
+        const __m256i w47 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w4 + 4 * i + 16));
+        // Unpacking works per 128-bit lane: the low halves hold columns 0, 1, 4, 5.
+        const __m256i w_lo = _mm256_permute2x128_si256(w03, w47, 0x20);
+        const __m256i w_hi = _mm256_permute2x128_si256(w03, w47, 0x31);
+        const __m256i lo =
+            Lerp16(_mm256_unpacklo_epi8(left, zero), _mm256_unpacklo_epi8(right, zero), w_lo);
+        const __m256i hi =
+            Lerp16(_mm256_unpackhi_epi8(left, zero), _mm256_unpackhi_epi8(right, zero), w_hi);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(buf + i), _mm256_packus_epi16(lo, hi));
+        if (i + 8 < end && i + 16 > end) {
+            i = end - 16;  // the last columns again, overlapping: one more group does them
+        }
+    }
+    _mm256_zeroupper();
+    return i;
+}
+
+// The additive write of a filtered row in one pass: for pixels from 0, eight at a time,
+// dst = AddPixel(Mix(Lerp4(a, b, w) | texel alpha), dst) | target alpha, Mix multiplying every
+// channel by the diffuse colour or leaving it. Returns the first pixel left undone.
+template <bool kMultiply, bool kOpaqueTexels>
+__attribute__((target("avx2"), aligned(64))) int LerpMixAddOf(std::uint32_t* dst,
+                                                              const std::uint32_t* a,
+                                                              const std::uint32_t* b, int w, int n,
+                                                              std::uint32_t diffuse,
+                                                              bool force_opaque) {
+    const bool opaque_texels = kOpaqueTexels, multiply = kMultiply;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i weight = _mm256_set1_epi16(static_cast<short>(w));
+    const __m256i texel_alpha =
+        _mm256_set1_epi64x(opaque_texels ? std::int64_t{0x00FF000000000000} : 0);
+    const __m256i d16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(diffuse)), zero);
+    const __m256i or_mask = _mm256_set1_epi32(force_opaque ? static_cast<int>(0xFF000000u) : 0);
+    // Texels zero in these bytes on both rows add nothing but the target alpha.
+    const bool can_skip = force_opaque || !opaque_texels;
+    const __m256i counted = _mm256_set1_epi32(force_opaque ? 0x00FFFFFF : -1);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+        const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+        __m256i* out = reinterpret_cast<__m256i*>(dst + i);
+        if (can_skip && _mm256_testz_si256(_mm256_or_si256(x, y), counted)) {
+            const __m256i d = _mm256_loadu_si256(out);
+            if (force_opaque && !_mm256_testc_si256(d, or_mask)) {
+                _mm256_storeu_si256(out, _mm256_or_si256(d, or_mask));
+            }
+            continue;
+        }
+        __m256i lo = Lerp16(_mm256_unpacklo_epi8(x, zero), _mm256_unpacklo_epi8(y, zero), weight);
+        __m256i hi = Lerp16(_mm256_unpackhi_epi8(x, zero), _mm256_unpackhi_epi8(y, zero), weight);
+        if (opaque_texels) {
+            lo = _mm256_or_si256(lo, texel_alpha);
+            hi = _mm256_or_si256(hi, texel_alpha);
+        }
+        if (multiply) {
+            lo = MulRound16(lo, d16);
+            hi = MulRound16(hi, d16);
+        }
+        const __m256i s = _mm256_packus_epi16(lo, hi);
+        _mm256_storeu_si256(out,
+                            _mm256_or_si256(_mm256_adds_epu8(s, _mm256_loadu_si256(out)), or_mask));
+    }
+    _mm256_zeroupper();
+    return i;
+}
+
+int LerpMixAddAvx2(std::uint32_t* dst, const std::uint32_t* a, const std::uint32_t* b, int w, int n,
+                   bool opaque_texels, bool multiply, std::uint32_t diffuse, bool force_opaque) {
+    if (multiply) {
+        return opaque_texels ? LerpMixAddOf<true, true>(dst, a, b, w, n, diffuse, force_opaque)
+                             : LerpMixAddOf<true, false>(dst, a, b, w, n, diffuse, force_opaque);
+    }
+    return opaque_texels ? LerpMixAddOf<false, true>(dst, a, b, w, n, diffuse, force_opaque)
+                         : LerpMixAddOf<false, false>(dst, a, b, w, n, diffuse, force_opaque);
+}
+#endif
+
 // Bilinear samples of n pixels from linear fixed-point coordinates (see LinearFixed).
-void BuildLinear(const Sampler& s, int n, std::int64_t uf, std::int64_t duf, std::int64_t vf,
-                 std::int64_t dvf, std::uint32_t* buf) {
+void BuildLinearScalar(const Sampler& s, int n, std::int64_t uf, std::int64_t vf, std::int64_t duf,
+                       std::int64_t dvf, std::uint32_t* buf) {
     const std::size_t w = static_cast<std::size_t>(s.width);
     for (int i = 0; i < n; ++i, uf += duf, vf += dvf) {
         const int x = LinearIndex(uf), y = LinearIndex(vf);
@@ -479,22 +683,98 @@ void BuildLinear(const Sampler& s, int n, std::int64_t uf, std::int64_t duf, std
     }
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// BuildLinear eight pixels at a time; groups reaching outside the texture take the scalar
+// code. Returns the first pixel left undone.
+__attribute__((target("avx2"), aligned(64))) int BuildLinearAvx2(const Sampler& s, int n,
+                                                                 std::int64_t uf, std::int64_t duf,
+                                                                 std::int64_t vf, std::int64_t dvf,
+                                                                 std::uint32_t* buf) {
+    const __m256i zero = _mm256_setzero_si256();
+    const int* texels = reinterpret_cast<const int*>(s.texels);
+    const int w = s.width;
+    alignas(32) int index[8];
+    alignas(32) std::uint16_t wu4[32], wv4[32];
+    int i = 0;
+    for (; i + 8 <= n; i += 8, uf += 8 * duf, vf += 8 * dvf) {
+        bool inside = true;
+        for (int k = 0; k < 8; ++k) {
+            const std::int64_t u = uf + duf * k, v = vf + dvf * k;
+            const int x = LinearIndex(u), y = LinearIndex(v);
+            inside = inside && x >= 0 && y >= 0 && x + 1 < w && y + 1 < s.height;
+            index[k] = inside ? y * w + x : 0;
+            const auto wu = static_cast<std::uint16_t>(LinearWeight(u));
+            const auto wv = static_cast<std::uint16_t>(LinearWeight(v));
+            for (int c = 0; c < 4; ++c) {
+                wu4[4 * k + c] = wu;
+                wv4[4 * k + c] = wv;
+            }
+        }
+        if (!inside) {
+            BuildLinearScalar(s, 8, uf, vf, duf, dvf, buf + i);
+            continue;
+        }
+        const __m256i at = _mm256_load_si256(reinterpret_cast<const __m256i*>(index));
+        const __m256i p00 = _mm256_i32gather_epi32(texels, at, 4);
+        const __m256i p01 = _mm256_i32gather_epi32(texels + 1, at, 4);
+        const __m256i p10 = _mm256_i32gather_epi32(texels + w, at, 4);
+        const __m256i p11 = _mm256_i32gather_epi32(texels + w + 1, at, 4);
+        const __m256i u03 = _mm256_load_si256(reinterpret_cast<const __m256i*>(wu4));
+        const __m256i u47 = _mm256_load_si256(reinterpret_cast<const __m256i*>(wu4 + 16));
+        const __m256i v03 = _mm256_load_si256(reinterpret_cast<const __m256i*>(wv4));
+        const __m256i v47 = _mm256_load_si256(reinterpret_cast<const __m256i*>(wv4 + 16));
+        // Unpacking works per 128-bit lane: the low halves hold pixels 0, 1, 4, 5.
+        const __m256i wu_lo = _mm256_permute2x128_si256(u03, u47, 0x20);
+        const __m256i wu_hi = _mm256_permute2x128_si256(u03, u47, 0x31);
+        const __m256i wv_lo = _mm256_permute2x128_si256(v03, v47, 0x20);
+        const __m256i wv_hi = _mm256_permute2x128_si256(v03, v47, 0x31);
+        const __m256i lo = Lerp16(
+            Lerp16(_mm256_unpacklo_epi8(p00, zero), _mm256_unpacklo_epi8(p01, zero), wu_lo),
+            Lerp16(_mm256_unpacklo_epi8(p10, zero), _mm256_unpacklo_epi8(p11, zero), wu_lo), wv_lo);
+        const __m256i hi = Lerp16(
+            Lerp16(_mm256_unpackhi_epi8(p00, zero), _mm256_unpackhi_epi8(p01, zero), wu_hi),
+            Lerp16(_mm256_unpackhi_epi8(p10, zero), _mm256_unpackhi_epi8(p11, zero), wu_hi), wv_hi);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(buf + i), _mm256_packus_epi16(lo, hi));
+    }
+    _mm256_zeroupper();
+    return i;
+}
+#endif
+
+void BuildLinear(const Sampler& s, int n, std::int64_t uf, std::int64_t duf, std::int64_t vf,
+                 std::int64_t dvf, std::uint32_t* buf) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasAvx2()) {
+        const int first = BuildLinearAvx2(s, n, uf, duf, vf, dvf, buf);
+        BuildLinearScalar(s, n - first, uf + duf * first, vf + dvf * first, duf, dvf, buf + first);
+        return;
+    }
+#endif
+    BuildLinearScalar(s, n, uf, vf, duf, dvf, buf);
+}
+
 // Columns of the separable rectangle path: first texel and weight of each pixel column.
 struct LinearColumns {
     std::vector<int> x;
     std::vector<int> w;
+    std::vector<std::uint16_t> w4;  // w of each column repeated over its four channels
     // Columns begin..end-1 read both texels inside the texture (x is monotonic in the column).
     int begin = 0, end = 0;
+    // Without a border colour across, the texels x and x + 1 of the other columns, addressed.
+    bool addressed = false;
+    std::vector<int> left, right;
 };
 
 void PrepareColumns(const Sampler& s, int n, std::int64_t uf, std::int64_t duf, LinearColumns* c) {
     c->x.resize(static_cast<std::size_t>(n));
     c->w.resize(static_cast<std::size_t>(n));
+    c->w4.resize(4 * static_cast<std::size_t>(n));
     c->begin = n;
     c->end = 0;
     for (int i = 0; i < n; ++i, uf += duf) {
         c->x[i] = LinearIndex(uf);
         c->w[i] = LinearWeight(uf);
+        std::fill_n(c->w4.begin() + 4 * i, 4, static_cast<std::uint16_t>(c->w[i]));
         if (c->x[i] >= 0 && c->x[i] + 1 < s.width) {
             c->begin = std::min(c->begin, i);
             c->end = i + 1;
@@ -502,6 +782,17 @@ void PrepareColumns(const Sampler& s, int n, std::int64_t uf, std::int64_t duf, 
     }
     if (c->begin >= c->end) {
         c->begin = c->end = 0;
+    }
+    c->addressed = s.address_u != Address::Border;
+    c->left.resize(static_cast<std::size_t>(n));
+    c->right.resize(static_cast<std::size_t>(n));
+    for (int i = 0; c->addressed && i < n; ++i) {
+        if (i == c->begin && c->begin < c->end) {
+            i = std::max(c->end, c->begin + 1) - 1;  // the inside columns need none
+            continue;
+        }
+        AddressIndex(c->x[i], s.width, s.address_u, &c->left[i]);
+        AddressIndex(c->x[i] + 1, s.width, s.address_u, &c->right[i]);
     }
 }
 
@@ -514,13 +805,31 @@ void BuildLinearRow(const Sampler& s, const LinearColumns& c, int n, int y, std:
     const int* ws = c.w.data();
     const int begin = border ? n : c.begin;
     const int end = border ? n : c.end;
-    for (int i = 0; i < begin; ++i) {
-        buf[i] = Lerp4(Fetch(s, xs[i], y), Fetch(s, xs[i] + 1, y), ws[i]);
-    }
-    for (int i = end; i < n; ++i) {
-        buf[i] = Lerp4(Fetch(s, xs[i], y), Fetch(s, xs[i] + 1, y), ws[i]);
+    if (c.addressed && !border) {
+        // As Fetch, with the columns addressed once for the whole rectangle.
+        const std::uint32_t opaque = s.opaque ? 0xFF000000u : 0u;
+        const int* left = c.left.data();
+        const int* right = c.right.data();
+        for (int i = 0; i < begin; ++i) {
+            buf[i] = Lerp4(row[left[i]] | opaque, row[right[i]] | opaque, ws[i]);
+        }
+        for (int i = end; i < n; ++i) {
+            buf[i] = Lerp4(row[left[i]] | opaque, row[right[i]] | opaque, ws[i]);
+        }
+    } else {
+        for (int i = 0; i < begin; ++i) {
+            buf[i] = Lerp4(Fetch(s, xs[i], y), Fetch(s, xs[i] + 1, y), ws[i]);
+        }
+        for (int i = end; i < n; ++i) {
+            buf[i] = Lerp4(Fetch(s, xs[i], y), Fetch(s, xs[i] + 1, y), ws[i]);
+        }
     }
     int i = begin;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasAvx2()) {
+        i = LerpColumnsAvx2(row, s.width, xs, c.w4.data(), begin, end, buf);
+    }
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i k256 = _mm_set1_epi16(256);
@@ -559,8 +868,9 @@ void BuildLinearRow(const Sampler& s, const LinearColumns& c, int n, int y, std:
     }
 }
 
-void BuildSource(const FastSpanSetup& f, int n, std::int64_t uf, std::int64_t duf, std::int64_t vf,
-                 std::int64_t dvf, std::uint32_t* buf) {
+__attribute__((aligned(64))) void BuildSource(const FastSpanSetup& f, int n, std::int64_t uf,
+                                              std::int64_t duf, std::int64_t vf, std::int64_t dvf,
+                                              std::uint32_t* buf) {
     const Sampler& s = *f.sampler;
     if (f.linear) {
         BuildLinear(s, n, uf, duf, vf, dvf, buf);
@@ -723,6 +1033,13 @@ void FastRectOf(const Target& t, const FastSpanSetup& f, int x0, int x1, int y0,
         thread_local LinearColumns columns;
         PrepareColumns(s, n, uf, duf, &columns);
         std::int64_t upper_row = INT64_MIN, lower_row = INT64_MIN;
+        // Additive rows without depth: filter, mix and add in one pass.
+        const bool multiply = NeedsMixing(f);
+#if defined(__x86_64__) && defined(__GNUC__)
+        const bool fused_add =
+            kWrite == Write::Additive && !f.depth_test && !f.depth_write && HasAvx2() &&
+            (!multiply || (f.color_mix == Mix::Multiply && f.alpha_mix == Mix::Multiply));
+#endif
         for (int y = y0; y <= y1; ++y, vf += dvf) {
             const int ty = LinearIndex(vf), wv = LinearWeight(vf);
             if (upper_row != ty) {
@@ -738,6 +1055,27 @@ void FastRectOf(const Target& t, const FastSpanSetup& f, int x0, int x1, int y0,
                 BuildLinearRow(s, columns, n, ty + 1, lower);
                 lower_row = ty + 1;
             }
+#if defined(__x86_64__) && defined(__GNUC__)
+            if (fused_add) {
+                std::uint32_t* dst = t.color + static_cast<std::size_t>(y) * t.pitch + x0;
+                const int done = LerpMixAddAvx2(dst, upper, lower, wv, n, s.opaque, multiply,
+                                                f.constant, f.force_opaque);
+                if (done < n) {
+                    const int rest = n - done;
+                    LerpRows(upper + done, lower + done, wv, rest, buf);
+                    if (s.opaque) {
+                        for (int i = 0; i < rest; ++i) {
+                            buf[i] |= 0xFF000000u;
+                        }
+                    }
+                    if (multiply) {
+                        MixWithDiffuse(buf, rest, f.color_mix, f.alpha_mix, f.constant);
+                    }
+                    WriteSpanOf<Write::Additive>(dst + done, buf, rest, f.force_opaque);
+                }
+                continue;
+            }
+#endif
             LerpRows(upper, lower, wv, n, buf);
             if (s.opaque) {
                 for (int i = 0; i < n; ++i) {
@@ -758,6 +1096,19 @@ void FastRectOf(const Target& t, const FastSpanSetup& f, int x0, int x1, int y0,
     const std::int64_t tu0 = uf >> 32;
     const bool direct = duf == (std::int64_t{1} << 32) && tu0 >= 0 && tu0 + n <= s.width &&
                         !s.opaque && !NeedsMixing(f);
+#if defined(__x86_64__) && defined(__GNUC__)
+    if constexpr (kWrite == Write::Alpha || kWrite == Write::Premultiplied) {
+        // A small sprite drawn 1:1 and blended: every row straight from the texture.
+        const std::int64_t last_row = (vf + dvf * (y1 - y0)) >> 32;
+        if (direct && n < 32 && !f.depth_test && !f.depth_write && HasAvx2() && vf >= 0 &&
+            (vf >> 32) < s.height && last_row >= 0 && last_row < s.height) {
+            BlendRowsShortAvx2<kWrite == Write::Alpha>(
+                t.color + static_cast<std::size_t>(y0) * t.pitch + x0, t.pitch, s.texels + tu0,
+                s.width, vf, dvf, y1 - y0 + 1, n, f.force_opaque);
+            return;
+        }
+    }
+#endif
     std::int64_t built_row = INT64_MIN;
     for (int y = y0; y <= y1; ++y, vf += dvf) {
         const std::int64_t texel_row = vf >> 32;
