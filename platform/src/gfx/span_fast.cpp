@@ -250,6 +250,31 @@ __attribute__((target("avx2"))) inline __m256i Div255x16(__m256i v) {  // floor(
                              7);
 }
 
+// Eight source-over pixels: alpha (s*a + d*(255-a)) or premultiplied (s + d*(255-a)), each
+// channel rounded /255, then or_mask ORed in (an opaque target keeps alpha 255).
+template <bool kAlpha>
+__attribute__((target("avx2"), always_inline)) inline __m256i Blend8Avx2(__m256i s, __m256i d,
+                                                                         __m256i or_mask) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i k255 = _mm256_set1_epi16(255);
+    const __m256i k127 = _mm256_set1_epi16(127);
+    __m256i out[2];
+    for (int half = 0; half < 2; ++half) {
+        const __m256i s16 = half ? _mm256_unpackhi_epi8(s, zero) : _mm256_unpacklo_epi8(s, zero);
+        const __m256i d16 = half ? _mm256_unpackhi_epi8(d, zero) : _mm256_unpacklo_epi8(d, zero);
+        __m256i a = _mm256_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3));
+        a = _mm256_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+        const __m256i dest_part = _mm256_mullo_epi16(d16, _mm256_sub_epi16(k255, a));
+        if (kAlpha) {
+            const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(s16, a), dest_part);
+            out[half] = Div255x16(_mm256_add_epi16(v, k127));
+        } else {
+            out[half] = _mm256_adds_epu16(s16, Div255x16(_mm256_add_epi16(dest_part, k127)));
+        }
+    }
+    return _mm256_or_si256(_mm256_packus_epi16(out[0], out[1]), or_mask);
+}
+
 template <bool kAlpha>
 __attribute__((target("avx2"), noinline)) void BlendSpanAvx2Wide(std::uint32_t* dst,
                                                                  const std::uint32_t* src, int n,
@@ -265,32 +290,12 @@ __attribute__((target("avx2"))) void BlendSpanAvx2Short(std::uint32_t* dst,
     const std::uint32_t opaque = force_opaque ? 0xFF000000u : 0u;
     int i = 0;
     if (n >= 8) {
-        const __m256i zero = _mm256_setzero_si256();
-        const __m256i k255 = _mm256_set1_epi16(255);
-        const __m256i k127 = _mm256_set1_epi16(127);
         const __m256i or_mask = _mm256_set1_epi32(static_cast<int>(opaque));
         for (; i + 8 <= n; i += 8) {
             const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
             const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-            __m256i out[2];
-            for (int half = 0; half < 2; ++half) {
-                const __m256i s16 =
-                    half ? _mm256_unpackhi_epi8(s, zero) : _mm256_unpacklo_epi8(s, zero);
-                const __m256i d16 =
-                    half ? _mm256_unpackhi_epi8(d, zero) : _mm256_unpacklo_epi8(d, zero);
-                __m256i a = _mm256_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3));
-                a = _mm256_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
-                const __m256i dest_part = _mm256_mullo_epi16(d16, _mm256_sub_epi16(k255, a));
-                if (kAlpha) {
-                    const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(s16, a), dest_part);
-                    out[half] = Div255x16(_mm256_add_epi16(v, k127));
-                } else {
-                    out[half] =
-                        _mm256_adds_epu16(s16, Div255x16(_mm256_add_epi16(dest_part, k127)));
-                }
-            }
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
-                                _mm256_or_si256(_mm256_packus_epi16(out[0], out[1]), or_mask));
+                                Blend8Avx2<kAlpha>(s, d, or_mask));
         }
     }
     if (i + 4 <= n) {
@@ -353,8 +358,6 @@ __attribute__((target("avx2"), noinline)) void BlendSpanAvx2Wide(std::uint32_t* 
                                                                  const std::uint32_t* src, int n,
                                                                  bool force_opaque) {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i k255 = _mm256_set1_epi16(255);
-    const __m256i k127 = _mm256_set1_epi16(127);
     const __m256i alpha_mask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     const __m256i or_mask = _mm256_set1_epi32(force_opaque ? static_cast<int>(0xFF000000u) : 0);
     int i = 0;
@@ -369,24 +372,7 @@ __attribute__((target("avx2"), noinline)) void BlendSpanAvx2Wide(std::uint32_t* 
             continue;
         }
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-        __m256i out[2];
-        for (int half = 0; half < 2; ++half) {
-            const __m256i s16 =
-                half ? _mm256_unpackhi_epi8(s, zero) : _mm256_unpacklo_epi8(s, zero);
-            const __m256i d16 =
-                half ? _mm256_unpackhi_epi8(d, zero) : _mm256_unpacklo_epi8(d, zero);
-            __m256i a = _mm256_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3));
-            a = _mm256_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
-            const __m256i dest_part = _mm256_mullo_epi16(d16, _mm256_sub_epi16(k255, a));
-            if (kAlpha) {
-                const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(s16, a), dest_part);
-                out[half] = Div255x16(_mm256_add_epi16(v, k127));
-            } else {
-                out[half] = _mm256_adds_epu16(s16, Div255x16(_mm256_add_epi16(dest_part, k127)));
-            }
-        }
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
-                            _mm256_or_si256(_mm256_packus_epi16(out[0], out[1]), or_mask));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), Blend8Avx2<kAlpha>(s, d, or_mask));
     }
     _mm256_zeroupper();
     WriteSpanOf<kAlpha ? Write::Alpha : Write::Premultiplied>(dst + i, src + i, n - i,
