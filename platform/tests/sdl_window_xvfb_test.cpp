@@ -403,6 +403,54 @@ TEST(SdlWindow, FrameFromAnotherThreadIsShownWhileWaiting) {
     SetCurrentHost(nullptr);
 }
 
+// Windows created and destroyed on the window thread while another thread keeps posting to it:
+// every posted message wakes the waiting thread and arrives, and nothing fails on the way.
+TEST(SdlWindow, WindowsComeAndGoWhileAnotherThreadPosts) {
+    SdlHost host;
+    ASSERT_TRUE(host.Ok());
+    SetCurrentHost(&host);
+    WindowClass wc;
+    wc.procedure = DefWindowProc;
+    wc.class_name = "XvfbChurn";
+    ASSERT_TRUE(RegisterClassEx(wc));
+    WindowHandle anchor = CreateWindowEx(0, "XvfbChurn", "Host Anchor", kWsVisible | kWsSysMenu, 0,
+                                         0, 100, 100, nullptr, ProgramInstance());
+    ASSERT_NE(anchor, nullptr);
+    std::atomic<bool> stop{false};
+    std::atomic<int> posted{0};
+    std::thread poster([&] {
+        while (!stop) {
+            posted += PostMessage(anchor, kWmUser, 0, 0) ? 1 : 0;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    int received = 0;
+    auto drain = [&](std::uint32_t for_ms) {
+        const std::uint32_t start = GetTickCount();
+        Message msg;
+        while (GetTickCount() - start < for_ms) {
+            while (PeekMessage(&msg, nullptr, 0, 0, kPmRemove)) {
+                received += msg.message == kWmUser;
+                DispatchMessage(&msg);
+            }
+        }
+    };
+    for (int i = 0; i < 60; ++i) {
+        WindowHandle w = CreateWindowEx(0, "XvfbChurn", "Host Churn", kWsVisible | kWsSysMenu,
+                                        20 + i, 20, 200, 150, nullptr, ProgramInstance());
+        ASSERT_NE(w, nullptr);
+        drain(5);
+        DestroyWindow(w);
+    }
+    stop = true;
+    poster.join();
+    drain(50);
+    EXPECT_GT(posted.load(), 0);
+    EXPECT_EQ(received, posted.load());
+    DestroyWindow(anchor);
+    SetCurrentHost(nullptr);
+}
+
 TEST(SdlWindow, PopupStyleGoesFullScreenLetterboxed) {
     SdlHost host;
     ASSERT_TRUE(host.Ok());

@@ -12,7 +12,9 @@
 namespace platform::sdl {
 namespace {
 
-constexpr Uint32 kWaitMs = 500;
+// Input is polled: SDL's blocking wait wakes itself with an X event sent to a window that may
+// be gone by then, a fatal error on X11.
+constexpr Uint32 kPollMs = 2;
 
 bool IsInputEvent(Uint32 type) {
     return (type >= SDL_KEYDOWN && type < SDL_JOYAXISMOTION) || type == SDL_TEXTEDITING ||
@@ -227,7 +229,8 @@ int ShowMessageBox(SDL_Window* owner, std::string_view text, std::string_view ca
         }
         while (box.ok() && answer == 0) {
             SDL_Event e;
-            if (SDL_WaitEventTimeout(&e, kWaitMs) == 0) {
+            if (SDL_PollEvent(&e) == 0) {
+                SDL_Delay(kPollMs);
                 continue;
             }
             if (e.type == SDL_QUIT) {

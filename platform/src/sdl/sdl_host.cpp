@@ -4,6 +4,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <map>
@@ -77,7 +78,6 @@ int ButtonVk(Uint8 button) {
 struct SdlHost::Impl {
     bool ok = false;
     std::thread::id main_thread = std::this_thread::get_id();
-    Uint32 wake_event = 0;
     std::mutex mutex;  // windows and their frames
     std::condition_variable woken;
     std::uint64_t wakes = 0;
@@ -85,6 +85,28 @@ struct SdlHost::Impl {
     bool cursor_visible = true;
 
     bool OnMainThread() const { return std::this_thread::get_id() == main_thread; }
+
+    // Waits until SDL has an event, another thread wakes the host, or `timeout_ms` pass. SDL's
+    // own blocking wait is not used: it wakes itself by sending an X event to a window that may
+    // be destroyed by then, which X11 treats as a fatal error. Input is polled every millisecond.
+    void WaitForEvents(std::uint32_t timeout_ms) {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+        std::unique_lock lock(mutex);
+        const std::uint64_t seen = wakes;
+        for (;;) {
+            lock.unlock();
+            SDL_PumpEvents();
+            const bool pending = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+            lock.lock();
+            const auto now = std::chrono::steady_clock::now();
+            if (pending || wakes != seen || now >= deadline) {
+                return;
+            }
+            woken.wait_until(lock, std::min(deadline, now + std::chrono::milliseconds(1)),
+                             [&] { return wakes != seen; });
+        }
+    }
 
     SdlWindow* Find(WindowHandle handle) {  // lock held
         const auto it = windows.find(handle);
@@ -291,8 +313,6 @@ SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {
     impl_->ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     if (!impl_->ok) {
         SDL_Log("video: %s", SDL_GetError());
-    } else {
-        impl_->wake_event = SDL_RegisterEvents(1);
     }
     Windows().SetPublishAcrossProcesses(true);
 }
@@ -369,7 +389,7 @@ void SdlHost::PumpEvents(std::uint32_t max_wait_ms) {
     }
     im.ApplyAndRenderAll();
     if (max_wait_ms > 0) {
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<std::uint32_t>(max_wait_ms, 100)));
+        im.WaitForEvents(std::min<std::uint32_t>(max_wait_ms, 100));
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -487,11 +507,6 @@ void SdlHost::WakeUp() {
         ++impl_->wakes;
     }
     impl_->woken.notify_all();
-    if (impl_->ok && !impl_->OnMainThread()) {
-        SDL_Event e{};
-        e.type = impl_->wake_event;
-        SDL_PushEvent(&e);
-    }
 }
 
 void SdlHost::WindowChanged(WindowHandle window, const NativeWindow& native) {
