@@ -148,6 +148,28 @@ bool SendCloseRequest(unsigned long window) {
     return sent;
 }
 
+// A real host for each test, current while it runs.
+class HostOnX : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(host_.Ok());
+        SetCurrentHost(&host_);
+        g_seen.clear();
+    }
+    void TearDown() override { SetCurrentHost(nullptr); }
+
+    static bool Register(const char* class_name, WindowProc procedure = Proc,
+                         std::uint32_t background = kBackgroundWhite) {
+        WindowClass wc;
+        wc.procedure = procedure;
+        wc.class_name = class_name;
+        wc.background = background;
+        return RegisterClassEx(wc);
+    }
+
+    SdlHost host_;
+};
+
 // A second program holding a window, for the single-instance test.
 TEST(SdlWindow, ChildHoldsWindow) {
     if (!std::getenv("HOST_PROBE_CHILD")) {
@@ -206,22 +228,13 @@ TEST(SdlWindow, FindWindowSeesAnotherProcess) {
     SetCurrentHost(nullptr);
 }
 
-TEST(SdlWindow, ShowsFrameTakesInputAndCloses) {
-    SdlHost host;
-    ASSERT_TRUE(host.Ok());
-    SetCurrentHost(&host);
-    g_seen.clear();
-
+TEST_F(HostOnX, ShowsFrameTakesInputAndCloses) {
     // The clock starts at the system's uptime.
     double uptime = 0;
     std::ifstream("/proc/uptime") >> uptime;
     EXPECT_NEAR(static_cast<double>(GetTime()), uptime * 1000.0, 2000.0);
 
-    WindowClass wc;
-    wc.procedure = Proc;
-    wc.class_name = "XvfbProbe";
-    wc.background = kBackgroundBlack;
-    ASSERT_TRUE(RegisterClassEx(wc));
+    ASSERT_TRUE(Register("XvfbProbe", Proc, kBackgroundBlack));
     const int width = 640 + 2 * GetSystemMetrics(kSmCxDlgFrame);
     const int height = 480 + 2 * GetSystemMetrics(kSmCyDlgFrame) + GetSystemMetrics(kSmCyCaption);
     WindowHandle w =
@@ -314,18 +327,10 @@ TEST(SdlWindow, ShowsFrameTakesInputAndCloses) {
     EXPECT_TRUE(PumpUntil([&] { return quit; }, std::chrono::seconds(10), &quit));
     EXPECT_FALSE(IsWindow(w));
     EXPECT_TRUE(Shell("xdotool search --name '^Host Probe$' 2>/dev/null").empty());
-    SetCurrentHost(nullptr);
 }
 
-TEST(SdlWindow, CloseBoxGoesThroughCloseAndDestroy) {
-    SdlHost host;
-    ASSERT_TRUE(host.Ok());
-    SetCurrentHost(&host);
-    g_seen.clear();
-    WindowClass wc;
-    wc.procedure = Proc;
-    wc.class_name = "XvfbClose";
-    ASSERT_TRUE(RegisterClassEx(wc));
+TEST_F(HostOnX, CloseBoxGoesThroughCloseAndDestroy) {
+    ASSERT_TRUE(Register("XvfbClose"));
     WindowHandle w = CreateWindowEx(0, "XvfbClose", "Host Close", kWsVisible | kWsSysMenu, 50, 50,
                                     646, 512, nullptr, ProgramInstance());
     ASSERT_NE(w, nullptr);
@@ -348,20 +353,12 @@ TEST(SdlWindow, CloseBoxGoesThroughCloseAndDestroy) {
     }
     EXPECT_EQ(order, (std::vector<std::uint32_t>{kWmSysCommand, kWmClose, kWmDestroy}));
     EXPECT_FALSE(IsWindow(w));
-    SetCurrentHost(nullptr);
 }
 
 // A drawing thread presents while the window thread sits in GetMessage (a window timer running),
 // as in a game with a separate game thread: the newest frame still reaches the screen.
-TEST(SdlWindow, FrameFromAnotherThreadIsShownWhileWaiting) {
-    SdlHost host;
-    ASSERT_TRUE(host.Ok());
-    SetCurrentHost(&host);
-    g_seen.clear();
-    WindowClass wc;
-    wc.procedure = Proc;
-    wc.class_name = "XvfbThread";
-    ASSERT_TRUE(RegisterClassEx(wc));
+TEST_F(HostOnX, FrameFromAnotherThreadIsShownWhileWaiting) {
+    ASSERT_TRUE(Register("XvfbThread"));
     WindowHandle w = CreateWindowEx(0, "XvfbThread", "Host Thread", kWsVisible | kWsSysMenu, 20, 20,
                                     646, 512, nullptr, ProgramInstance());
     ASSERT_NE(w, nullptr);
@@ -400,19 +397,12 @@ TEST(SdlWindow, FrameFromAnotherThreadIsShownWhileWaiting) {
     drawer.join();
     EXPECT_TRUE(shown);
     DestroyWindow(w);
-    SetCurrentHost(nullptr);
 }
 
 // Windows created and destroyed on the window thread while another thread keeps posting to it:
 // every posted message wakes the waiting thread and arrives, and nothing fails on the way.
-TEST(SdlWindow, WindowsComeAndGoWhileAnotherThreadPosts) {
-    SdlHost host;
-    ASSERT_TRUE(host.Ok());
-    SetCurrentHost(&host);
-    WindowClass wc;
-    wc.procedure = DefWindowProc;
-    wc.class_name = "XvfbChurn";
-    ASSERT_TRUE(RegisterClassEx(wc));
+TEST_F(HostOnX, WindowsComeAndGoWhileAnotherThreadPosts) {
+    ASSERT_TRUE(Register("XvfbChurn", DefWindowProc));
     WindowHandle anchor = CreateWindowEx(0, "XvfbChurn", "Host Anchor", kWsVisible | kWsSysMenu, 0,
                                          0, 100, 100, nullptr, ProgramInstance());
     ASSERT_NE(anchor, nullptr);
@@ -429,7 +419,7 @@ TEST(SdlWindow, WindowsComeAndGoWhileAnotherThreadPosts) {
         const std::uint32_t start = GetTickCount();
         Message msg;
         while (GetTickCount() - start < for_ms) {
-            while (PeekMessage(&msg, nullptr, 0, 0, kPmRemove)) {
+            if (PeekMessage(&msg, nullptr, 0, 0, kPmRemove)) {
                 received += msg.message == kWmUser;
                 DispatchMessage(&msg);
             }
@@ -448,18 +438,10 @@ TEST(SdlWindow, WindowsComeAndGoWhileAnotherThreadPosts) {
     EXPECT_GT(posted.load(), 0);
     EXPECT_EQ(received, posted.load());
     DestroyWindow(anchor);
-    SetCurrentHost(nullptr);
 }
 
-TEST(SdlWindow, PopupStyleGoesFullScreenLetterboxed) {
-    SdlHost host;
-    ASSERT_TRUE(host.Ok());
-    SetCurrentHost(&host);
-    g_seen.clear();
-    WindowClass wc;
-    wc.procedure = Proc;
-    wc.class_name = "XvfbFull";
-    ASSERT_TRUE(RegisterClassEx(wc));
+TEST_F(HostOnX, PopupStyleGoesFullScreenLetterboxed) {
+    ASSERT_TRUE(Register("XvfbFull"));
     WindowHandle w = CreateWindowEx(0, "XvfbFull", "Host Full", kWsCaption | kWsSysMenu, 0, 0, 646,
                                     512, nullptr, ProgramInstance());
     ASSERT_NE(w, nullptr);
@@ -504,7 +486,6 @@ TEST(SdlWindow, PopupStyleGoesFullScreenLetterboxed) {
         },
         std::chrono::seconds(10)));
     DestroyWindow(w);
-    SetCurrentHost(nullptr);
 }
 
 }  // namespace
