@@ -1,6 +1,7 @@
 # games_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [XVFB] [WORKING_DIRECTORY <dir>])
 # A GoogleTest program. Plain tests are discovered case by case; XVFB tests run as one CTest
-# entry on a private X server (scripts/with-xvfb) and carry the label "window".
+# entry on a private X server (scripts/with-xvfb), carry the label "window" and link the X test
+# tools (tests/support/x_tools.h in platform).
 function(games_add_test)
   cmake_parse_arguments(T "XVFB" "NAME;WORKING_DIRECTORY" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
@@ -9,6 +10,7 @@ function(games_add_test)
     set(T_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()
   if(T_XVFB)
+    target_link_libraries(${T_NAME} PRIVATE x_test_tools)
     add_test(NAME ${T_NAME} COMMAND ${GAMES_XVFB_RUN} $<TARGET_FILE:${T_NAME}>
              WORKING_DIRECTORY ${T_WORKING_DIRECTORY})
     set_tests_properties(${T_NAME} PROPERTIES LABELS window TIMEOUT 300)

@@ -4,12 +4,10 @@
 
 #include <SDL2/SDL.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <string>
 #include <thread>
@@ -18,88 +16,25 @@
 #include "../src/sdl/message_box.h"
 #include "../src/text/message_box_view.h"
 #include "platform/message_box.h"
+#include "x_tools.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::text::MessageBoxView;
+namespace xtest = platform::xtest;
 
-std::string Shell(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-            out += buffer;
-        }
-        pclose(pipe);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) {
-        out.pop_back();
-    }
-    return out;
-}
-
-// Test artifacts go to $ARTIFACT_DIR, else to artifacts/ in the build directory.
 fs::path ArtifactDir() {
-    if (const char* dir = std::getenv("ARTIFACT_DIR"); dir != nullptr && *dir != '\0') {
-        return dir;
-    }
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "artifacts";
-}
-
-// The first visible window titled exactly `title`, waiting up to 10 s; empty when none appears.
-// (xdotool's own name search does not match non-ASCII titles, so titles are compared here.)
-std::string FindWindow(const std::string& title) {
-    const std::string list =
-        "for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do "
-        "[ \"$(xdotool getwindowname $w 2>/dev/null)\" = '" +
-        title + "' ] && echo $w; done";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string ids = Shell(list);
-        if (!ids.empty()) {
-            return ids.substr(0, ids.find('\n'));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return {};
-}
-
-struct Screenshot {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;  // 0xFFRRGGBB
-};
-
-// Grabs a window's contents: a PNG artifact for people, raw RGB for the checks.
-Screenshot GrabOnce(const std::string& window, const fs::path& png) {
-    fs::create_directories(png.parent_path());
-    Shell("import -window " + window + " " + png.string());
-    const fs::path raw = png.string() + ".rgb";
-    const std::string size = Shell("identify -format '%w %h' " + png.string());
-    Screenshot shot;
-    if (std::sscanf(size.c_str(), "%d %d", &shot.width, &shot.height) != 2) {
-        return shot;
-    }
-    Shell("convert " + png.string() + " -depth 8 rgb:" + raw.string());
-    std::ifstream in(raw, std::ios::binary);
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
-    fs::remove(raw);
-    if (bytes.size() != static_cast<std::size_t>(shot.width) * shot.height * 3) {
-        return {};
-    }
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        shot.pixels.push_back(0xFF000000u | bytes[i] << 16 | bytes[i + 1] << 8 | bytes[i + 2]);
-    }
-    return shot;
+    return xtest::ArtifactDir(fs::read_symlink("/proc/self/exe").parent_path().parent_path() /
+                              "artifacts");
 }
 
 // A window mapped a moment ago may not be painted yet: grab until it shows something.
-Screenshot Grab(const std::string& window, const fs::path& png) {
-    Screenshot shot;
+xtest::Screenshot GrabPainted(const std::string& window, const fs::path& png) {
+    xtest::Screenshot shot;
     for (int attempt = 0; attempt < 30; ++attempt) {
-        shot = GrabOnce(window, png);
-        if (std::any_of(shot.pixels.begin(), shot.pixels.end(),
-                        [&](std::uint32_t p) { return p != shot.pixels.front(); })) {
+        shot = xtest::Grab(window, png);
+        if (shot.DistinctColors() > 1) {
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -110,14 +45,11 @@ Screenshot Grab(const std::string& window, const fs::path& png) {
 class MessageBoxOnX : public testing::Test {
   protected:
     void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr) {
-            GTEST_SKIP() << "no X display";
-        }
-        if (Shell("command -v xdotool").empty() || Shell("command -v import").empty()) {
-            GTEST_SKIP() << "xdotool and imagemagick are needed (scripts/setup)";
+        if (const std::string missing = xtest::MissingXTools(); !missing.empty()) {
+            GTEST_SKIP() << missing;
         }
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        Shell("xdotool mousemove 0 0");  // keep the pointer off the box
+        xtest::Shell("xdotool mousemove 0 0");  // keep the pointer off the box
     }
     void TearDown() override {
         if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
@@ -132,9 +64,9 @@ class MessageBoxOnX : public testing::Test {
              std::uint32_t type, User user) {
         std::promise<void> answered;
         auto acting = std::async(std::launch::async, [&, done = answered.get_future()] {
-            const std::string window = FindWindow(caption);
+            const std::string window = xtest::FindWindowTitled(caption, std::chrono::seconds(10));
             if (!window.empty()) {
-                Shell("xdotool windowfocus --sync " + window + " 2>/dev/null");
+                xtest::Shell("xdotool windowfocus --sync " + window + " 2>/dev/null");
                 user(window);
             }
             if (done.wait_for(std::chrono::seconds(10)) == std::future_status::ready) {
@@ -159,10 +91,10 @@ TEST_F(MessageBoxOnX, FullScreenQuestionShowsItsPictureAndTakesReturn) {
     const std::string text = "フルスクリーンで起動しますか？";
     const std::uint32_t type = platform::kMbYesNo | platform::kMbIconQuestion;
     const fs::path png = ArtifactDir() / "message_box_question.png";
-    Screenshot shot;
+    xtest::Screenshot shot;
     const int answer = Show(nullptr, text, "質問", type, [&](const std::string& window) {
-        shot = Grab(window, png);
-        Shell("xdotool key Return");
+        shot = GrabPainted(window, png);
+        xtest::Shell("xdotool key Return");
     });
     EXPECT_EQ(answer, platform::kIdYes);
 
@@ -208,8 +140,8 @@ TEST_F(MessageBoxOnX, KeysChooseTheAnswer) {
         SCOPED_TRACE(caption + " " + c.keys);
         const int answer = Show(
             nullptr, "主要デバイス生成に失敗", caption, c.type, [&](const std::string& window) {
-                Grab(window, ArtifactDir() / ("message_box_" + std::to_string(n) + ".png"));
-                Shell(std::string("xdotool key --delay 50 ") + c.keys);
+                GrabPainted(window, ArtifactDir() / ("message_box_" + std::to_string(n) + ".png"));
+                xtest::Shell(std::string("xdotool key --delay 50 ") + c.keys);
             });
         EXPECT_EQ(answer, c.answer);
     }
@@ -227,14 +159,14 @@ TEST_F(MessageBoxOnX, ClickOnNoOverAnOwnerWindow) {
     const MessageBoxView view(text, type);
     const platform::text::Rect no = view.buttons()[1].rect;
     const int answer = Show(owner, text, "質問(所有)", type, [&](const std::string& window) {
-        Shell("xdotool mousemove 110 110 click 1");  // the owner's corner, clear of the box
+        xtest::Shell("xdotool mousemove 110 110 click 1");  // the owner's corner, clear of the box
         SDL_Event wake{};
         wake.type = SDL_USEREVENT;
         SDL_PushEvent(&wake);
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        Shell("xdotool mousemove --window " + window + " " +
-              std::to_string((no.left + no.right) / 2) + " " +
-              std::to_string((no.top + no.bottom) / 2) + " click 1");
+        xtest::Shell("xdotool mousemove --window " + window + " " +
+                     std::to_string((no.left + no.right) / 2) + " " +
+                     std::to_string((no.top + no.bottom) / 2) + " click 1");
     });
     EXPECT_EQ(answer, platform::kIdNo);
     SDL_PumpEvents();

@@ -20,12 +20,12 @@
 #include <thread>
 #include <vector>
 
-#include "host_png_read.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "platform/message.h"
 #include "platform/sdl_host.h"
 #include "platform/window.h"
+#include "x_tools.h"
 
 // Last: Xlib's macros would clash with the declarations above.
 #include <X11/Xlib.h>
@@ -54,20 +54,9 @@ LResult Proc(WindowHandle w, std::uint32_t m, WParam wp, LParam lp) {
     return DefWindowProc(w, m, wp, lp);
 }
 
-std::string Shell(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[256];
-        while (fgets(buf, sizeof buf, p)) {
-            out += buf;
-        }
-        pclose(p);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) {
-        out.pop_back();
-    }
-    return out;
-}
+using xtest::Grab;
+using xtest::Screenshot;
+using xtest::Shell;
 
 // Pumps this thread's messages until done() or the timeout; returns done().
 bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout,
@@ -259,11 +248,11 @@ TEST_F(HostOnX, ShowsFrameTakesInputAndCloses) {
     const std::string shot = (std::filesystem::temp_directory_path() /
                               ("host_xvfb_" + std::to_string(getpid()) + ".png"))
                                  .string();
-    host_test::Picture seen;
+    Screenshot seen;
     const bool matched = PumpUntil(
         [&] {
-            Shell("import -window " + id + " png:" + shot + " 2>/dev/null");
-            if (!host_test::ReadPng(shot, &seen) || seen.width != 640 || seen.height != 480) {
+            seen = Grab(id, shot);
+            if (seen.width != 640 || seen.height != 480) {
                 return false;
             }
             return (seen.At(10, 10) & 0xFFFFFF) == 0xFF0000 &&
@@ -382,10 +371,8 @@ TEST_F(HostOnX, FrameFromAnotherThreadIsShownWhileWaiting) {
             const std::uint32_t colour = 0xFF000000u | ((n & 1) ? 0x00FF00u : 0x00FF01u);
             std::fill(frame.begin(), frame.end(), colour);
             PresentFrame(w, FrameView{frame.data(), 640, 480, 640});
-            Shell("import -window " + id + " png:" + shot + " 2>/dev/null");
-            host_test::Picture seen;
-            shown = host_test::ReadPng(shot, &seen) && seen.width == 640 &&
-                    (seen.At(320, 240) & 0xFFFFFF) == (colour & 0xFFFFFF);
+            const Screenshot seen = Grab(id, shot);
+            shown = seen.width == 640 && (seen.At(320, 240) & 0xFFFFFF) == (colour & 0xFFFFFF);
         }
         std::filesystem::remove(shot);
         PostMessage(w, kWmUser, 0, 0);
@@ -456,12 +443,12 @@ TEST_F(HostOnX, PopupStyleGoesFullScreenLetterboxed) {
     const std::string shot = (std::filesystem::temp_directory_path() /
                               ("host_full_" + std::to_string(getpid()) + ".png"))
                                  .string();
-    host_test::Picture seen;
+    Screenshot seen;
     const bool matched = PumpUntil(
         [&] {
             PresentFrame(w, FrameView{picture.data(), 640, 480, 640});
-            Shell("import -window root png:" + shot + " 2>/dev/null");
-            if (!host_test::ReadPng(shot, &seen) || seen.width != 1280 || seen.height != 1024) {
+            seen = Grab("root", shot);
+            if (seen.width != 1280 || seen.height != 1024) {
                 return false;
             }
             return (seen.At(10, 10) & 0xFFFFFF) == 0 && (seen.At(10, 40) & 0xFFFFFF) == 0xFF0000 &&

@@ -15,6 +15,7 @@
 #include "platform/message.h"
 #include "platform/sdl_host.h"
 #include "pointer.h"
+#include "x_tools.h"
 
 namespace tirowan {
 namespace {
@@ -22,10 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path ShotDir() {
-    if (const char* dir = std::getenv("ARTIFACT_DIR"); dir != nullptr && *dir != '\0') {
-        return dir;
-    }
-    return fs::current_path() / "xvfb_shots";
+    return platform::xtest::ArtifactDir(fs::current_path() / "xvfb_shots");
 }
 
 class RoundOnX : public ::testing::Test {

@@ -1,0 +1,98 @@
+#include "x_tools.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+
+#include "platform/image/image.h"
+
+namespace platform::xtest {
+
+std::string Shell(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+            out += buffer;
+        }
+        pclose(pipe);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) {
+        out.pop_back();
+    }
+    return out;
+}
+
+std::string MissingXTools() {
+    if (const char* display = std::getenv("DISPLAY"); display == nullptr || *display == '\0') {
+        return "no X display";
+    }
+    if (Shell("command -v xdotool").empty() || Shell("command -v import").empty()) {
+        return "xdotool and imagemagick are needed (scripts/setup)";
+    }
+    return {};
+}
+
+std::string FindWindowTitled(const std::string& title, std::chrono::milliseconds timeout,
+                             pid_t pid) {
+    const std::string search =
+        pid != 0 ? "xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null"
+                 : "xdotool search --onlyvisible --name . 2>/dev/null";
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    do {
+        std::istringstream ids(Shell(search));
+        for (std::string id; std::getline(ids, id);) {
+            if (!id.empty() && Shell("xdotool getwindowname " + id + " 2>/dev/null") == title) {
+                return id;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (std::chrono::steady_clock::now() < end);
+    return {};
+}
+
+std::filesystem::path ArtifactDir(const std::filesystem::path& fallback) {
+    if (const char* dir = std::getenv("ARTIFACT_DIR"); dir != nullptr && *dir != '\0') {
+        return dir;
+    }
+    return fallback;
+}
+
+int Screenshot::Matching(std::uint32_t rgb, int tolerance) const {
+    auto near = [&](std::uint32_t p, int shift) {
+        return std::abs(static_cast<int>((p >> shift) & 0xFF) -
+                        static_cast<int>((rgb >> shift) & 0xFF)) <= tolerance;
+    };
+    return static_cast<int>(std::count_if(pixels.begin(), pixels.end(), [&](std::uint32_t p) {
+        return near(p, 16) && near(p, 8) && near(p, 0);
+    }));
+}
+
+int Screenshot::Lit(std::uint32_t threshold) const {
+    return static_cast<int>(std::count_if(pixels.begin(), pixels.end(), [&](std::uint32_t p) {
+        return ((p >> 16) & 0xFF) >= threshold || ((p >> 8) & 0xFF) >= threshold ||
+               (p & 0xFF) >= threshold;
+    }));
+}
+
+int Screenshot::DistinctColors() const {
+    std::vector<std::uint32_t> seen(pixels);
+    std::sort(seen.begin(), seen.end());
+    return static_cast<int>(std::unique(seen.begin(), seen.end()) - seen.begin());
+}
+
+Screenshot Grab(const std::string& window, const std::filesystem::path& png) {
+    if (png.has_parent_path()) {
+        std::filesystem::create_directories(png.parent_path());
+    }
+    Shell("import -window " + window + " png:" + png.string() + " 2>/dev/null");
+    image::Image picture;
+    if (!image::LoadImageFile(png.string(), &picture)) {
+        return {};
+    }
+    return {picture.width, picture.height, std::move(picture.pixels)};
+}
+
+}  // namespace platform::xtest

@@ -1,0 +1,49 @@
+#pragma once
+// Helpers for tests on a real X display (scripts/with-xvfb): shell commands, xdotool window
+// look-ups and screenshots through imagemagick's import, as installed by scripts/setup.
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace platform::xtest {
+
+// Runs `command` through the shell; its standard output without trailing newlines and spaces.
+std::string Shell(const std::string& command);
+
+// Why X tests cannot run here (no display, xdotool or import missing); empty when they can.
+std::string MissingXTools();
+
+// The first visible window titled exactly `title` (of process `pid` when it is not 0), waiting up
+// to `timeout`; empty when none appears. Titles are compared here: xdotool's own pattern search
+// misses UTF-8 titles.
+std::string FindWindowTitled(const std::string& title, std::chrono::milliseconds timeout,
+                             pid_t pid = 0);
+
+// Where tests leave pictures for people: $ARTIFACT_DIR when set, else `fallback`.
+std::filesystem::path ArtifactDir(const std::filesystem::path& fallback);
+
+struct Screenshot {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, rows top to bottom
+
+    std::uint32_t At(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)];
+    }
+    // Pixels within `tolerance` of `rgb` in every channel.
+    int Matching(std::uint32_t rgb, int tolerance) const;
+    // Pixels with at least one channel of `threshold` or more.
+    int Lit(std::uint32_t threshold) const;
+    int DistinctColors() const;
+};
+
+// Saves `window` (an xdotool id, or "root" for the screen) as the PNG `png` and reads it back;
+// an empty screenshot when either step fails.
+Screenshot Grab(const std::string& window, const std::filesystem::path& png);
+
+}  // namespace platform::xtest
