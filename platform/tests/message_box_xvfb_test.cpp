@@ -66,8 +66,7 @@ class MessageBoxOnX : public testing::Test {
         auto acting = std::async(std::launch::async, [&, done = answered.get_future()] {
             const std::string window = xtest::FindWindowTitled(caption, std::chrono::seconds(10));
             if (!window.empty()) {
-                xtest::Shell("xdotool windowfocus --sync " + window + " 2>/dev/null");
-                user(window);
+                user(window);  // the box took the keyboard when it appeared
             }
             if (done.wait_for(std::chrono::seconds(10)) == std::future_status::ready) {
                 return window;
@@ -163,7 +162,7 @@ TEST_F(MessageBoxOnX, ClickOnNoOverAnOwnerWindow) {
         SDL_Event wake{};
         wake.type = SDL_USEREVENT;
         SDL_PushEvent(&wake);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        GrabPainted(window, ArtifactDir() / "message_box_owned.png");  // the box is up and drawn
         xtest::Shell("xdotool mousemove --window " + window + " " +
                      std::to_string((no.left + no.right) / 2) + " " +
                      std::to_string((no.top + no.bottom) / 2) + " click 1");

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "linear_reference.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "platform/message.h"
@@ -244,7 +245,7 @@ TEST_F(HostOnX, ShowsFrameTakesInputAndCloses) {
         std::chrono::seconds(10)))
         << "the window never appeared";
 
-    // What the X server shows in the window is the presented picture.
+    // What the X server shows in the window is the presented picture, pixel for pixel.
     const std::string shot = (std::filesystem::temp_directory_path() /
                               ("host_xvfb_" + std::to_string(getpid()) + ".png"))
                                  .string();
@@ -255,10 +256,12 @@ TEST_F(HostOnX, ShowsFrameTakesInputAndCloses) {
             if (seen.width != 640 || seen.height != 480) {
                 return false;
             }
-            return (seen.At(10, 10) & 0xFFFFFF) == 0xFF0000 &&
-                   (seen.At(630, 10) & 0xFFFFFF) == 0x0000FF &&
-                   (seen.At(320, 240) & 0xFFFFFF) == 0xFFFFFF &&
-                   (seen.At(5, 470) & 0xFFFFFF) == 0x00FF00;
+            for (std::size_t i = 0; i < picture.size(); ++i) {
+                if ((seen.pixels[i] & 0xFFFFFF) != (picture[i] & 0xFFFFFF)) {
+                    return false;
+                }
+            }
+            return true;
         },
         std::chrono::seconds(10));
     if (const char* keep = std::getenv("HOST_SHOT_DIR")) {
@@ -269,8 +272,8 @@ TEST_F(HostOnX, ShowsFrameTakesInputAndCloses) {
     std::filesystem::remove(shot);
     ASSERT_TRUE(matched) << "window is " << seen.width << "x" << seen.height;
 
-    // A key typed on the X display arrives as WM_KEYDOWN, WM_CHAR and WM_KEYUP.
-    Shell("xdotool windowfocus --sync " + id + " 2>/dev/null");
+    // A key typed on the X display arrives as WM_KEYDOWN, WM_CHAR and WM_KEYUP: the window took
+    // the keyboard when it was shown (no window manager hands it over here).
     Shell("xdotool key --delay 20 Return a");
     EXPECT_TRUE(
         PumpUntil([] { return Saw(kWmKeyUp, [](const Seen& s) { return s.wparam == 'A'; }); },
@@ -439,7 +442,8 @@ TEST_F(HostOnX, PopupStyleGoesFullScreenLetterboxed) {
     const std::vector<std::uint32_t> picture = TestPicture();
     ASSERT_TRUE(PresentFrame(w, FrameView{picture.data(), 640, 480, 640}));
 
-    // 1280x1024 screen: the picture doubles to 1280x960 with bars of 32 above and below.
+    // 1280x1024 screen: the picture doubles to 1280x960 with black bars of 32 above and below,
+    // linearly filtered as a GPU would show it.
     const std::string shot = (std::filesystem::temp_directory_path() /
                               ("host_full_" + std::to_string(getpid()) + ".png"))
                                  .string();
@@ -451,10 +455,18 @@ TEST_F(HostOnX, PopupStyleGoesFullScreenLetterboxed) {
             if (seen.width != 1280 || seen.height != 1024) {
                 return false;
             }
-            return (seen.At(10, 10) & 0xFFFFFF) == 0 && (seen.At(10, 40) & 0xFFFFFF) == 0xFF0000 &&
-                   (seen.At(1270, 40) & 0xFFFFFF) == 0x0000FF &&
-                   (seen.At(640, 512) & 0xFFFFFF) == 0xFFFFFF &&
-                   (seen.At(10, 985) & 0xFFFFFF) == 0x00FF00 && (seen.At(10, 1010) & 0xFFFFFF) == 0;
+            for (int y = 0; y < 1024; ++y) {
+                if (y == 32) {
+                    y = 992;
+                }
+                for (int x = 0; x < 1280; ++x) {
+                    if ((seen.At(x, y) & 0xFFFFFF) != 0) {
+                        return false;
+                    }
+                }
+            }
+            return xtest::WorstScaledDifference(seen, picture.data(), 640, 480, 0, 32, 1280, 960) <=
+                   2;
         },
         std::chrono::seconds(10));
     if (const char* keep = std::getenv("HOST_SHOT_DIR")) {

@@ -1,15 +1,20 @@
-// A round in the real window on an X display: the picture reaches the screen with every part of
-// the playfield, and the pointer is kept inside the picture.
+// A round in the real window on an X display: the device's frame reaches the screen pixel for
+// pixel in a window and scaled in full screen, and the pointer is kept inside the picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/app_window.h"
 #include "framework/graphics_system.h"
 #include "game_scene.h"
+#include "linear_reference.h"
 #include "platform/clock.h"
 #include "platform/gfx/device.h"
 #include "platform/message.h"
@@ -99,20 +104,57 @@ TEST_F(RoundOnX, MidRoundPictureShowsThePlayfield) {
     scene_->GetBomb().Launch(340, 255, 16.0, 12.0);
     Run(9, false);
 
-    const auto back = graphics_->GetDevice()->BackBuffer();
+    const platform::FrameView back = graphics_->GetDevice()->BackBuffer();
     fs::create_directories(ShotDir());
     const fs::path frame_png = ShotDir() / "round_frame.png";
     EXPECT_TRUE(platform::gfx::SaveFramePng(back, frame_png.string().c_str()));
-    // The window itself, as the X server shows it.
-    const fs::path screen_png = ShotDir() / "round_window.png";
-    const std::string grab =
-        "import -window root -crop 640x480+103+129 " + screen_png.string() + " 2>/dev/null";
-    EXPECT_EQ(std::system(grab.c_str()), 0);
+    // The window itself, as the X server shows it: the device's frame, every pixel.
+    const std::string id = platform::xtest::FindWindowTitled("Tirowan", std::chrono::seconds(5));
+    ASSERT_FALSE(id.empty());
+    const platform::xtest::Screenshot shown =
+        platform::xtest::Grab(id, ShotDir() / "round_window.png");
+    ASSERT_EQ(shown.width, 640);
+    ASSERT_EQ(shown.height, 480);
+    int different = 0;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            different += (shown.At(x, y) & 0xFFFFFF) !=
+                         (back.pixels[static_cast<std::size_t>(y) * back.pitch + x] & 0xFFFFFF);
+        }
+    }
+    EXPECT_EQ(different, 0);
 
     EXPECT_GE(enemies.EnemyCount(), 8);
     EXPECT_EQ(scene_->GetBomb().IsFlying(), 1);
     const Enemy& struck = *enemies.Group(EnemyKind::Enemy03).Enemies().back();
     EXPECT_GT(struck.ExplosionTimer(), 0);
+}
+
+// Full screen on the 1280x1024 screen: the frame doubled to 1280x960, linearly filtered, between
+// black bars.
+TEST_F(RoundOnX, FullScreenShowsTheFrameScaledBetweenBars) {
+    graphics_->SetFullScreen();
+    Run(120, false);
+    const platform::FrameView back = graphics_->GetDevice()->BackBuffer();
+    const platform::xtest::Screenshot screen =
+        platform::xtest::Grab("root", ShotDir() / "round_full_screen.png");
+    ASSERT_EQ(screen.width, 1280);
+    ASSERT_EQ(screen.height, 1024);
+    int lit_bar_pixels = 0;
+    for (int y : {0, 31, 992, 1023}) {
+        for (int x = 0; x < 1280; ++x) {
+            lit_bar_pixels += (screen.At(x, y) & 0xFFFFFF) != 0;
+        }
+    }
+    EXPECT_EQ(lit_bar_pixels, 0);
+    std::vector<std::uint32_t> frame(640 * 480);
+    for (int y = 0; y < 480; ++y) {
+        std::copy_n(back.pixels + static_cast<std::size_t>(y) * back.pitch, 640,
+                    frame.begin() + y * 640);
+    }
+    EXPECT_LE(
+        platform::xtest::WorstScaledDifference(screen, frame.data(), 640, 480, 0, 32, 1280, 960),
+        2);
 }
 
 TEST_F(RoundOnX, PointerIsMovedBackIntoThePicture) {

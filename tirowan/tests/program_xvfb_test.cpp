@@ -1,11 +1,16 @@
-// The tirowan program on a real X display: it starts, the full-screen question is answered No,
-// the title shows, a click sequence starts a round, Escape ends the program cleanly.
+// The tirowan program on a real X display, played as a person would with keyboard and mouse
+// (no window focus or activation requests): the full-screen question is answered No, the title
+// shows, a click sequence starts a round, the bomb is dragged and flies back when let go, Escape
+// ends the program cleanly.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -35,6 +40,33 @@ void ClickAt(const std::string& window, int x, int y) {
     std::this_thread::sleep_for(400ms);
     Shell("xdotool mouseup 1");
     std::this_thread::sleep_for(300ms);
+}
+
+// The bomb's yellow centre (a disc of 255, 210, 90) inside `area`: how many pixels, and where.
+struct Spot {
+    int pixels = 0;
+    double x = 0;
+    double y = 0;
+};
+Spot BombCentreIn(const Screenshot& shot, int left, int top, int right, int bottom) {
+    Spot s;
+    for (int y = std::max(top, 0); y < std::min(bottom, shot.height); ++y) {
+        for (int x = std::max(left, 0); x < std::min(right, shot.width); ++x) {
+            const std::uint32_t p = shot.At(x, y);
+            if (std::abs(static_cast<int>((p >> 16) & 0xFF) - 255) <= 20 &&
+                std::abs(static_cast<int>((p >> 8) & 0xFF) - 210) <= 20 &&
+                std::abs(static_cast<int>(p & 0xFF) - 90) <= 30) {
+                ++s.pixels;
+                s.x += x;
+                s.y += y;
+            }
+        }
+    }
+    if (s.pixels > 0) {
+        s.x /= s.pixels;
+        s.y /= s.pixels;
+    }
+    return s;
 }
 
 class TirowanOnX : public testing::Test {
@@ -78,8 +110,7 @@ TEST_F(TirowanOnX, AnswersNoShowsTheTitleStartsARoundAndQuitsWithEscape) {
     Start();
     const std::string box = FindWindowTitled("質問", 15s, pid_);
     ASSERT_FALSE(box.empty()) << "the full-screen question did not appear";
-    Shell("xdotool windowfocus --sync " + box + " 2>/dev/null");
-    Shell("xdotool key --window " + box + " n 2>/dev/null");
+    Shell("xdotool key n");  // the box has the keyboard
 
     const std::string game = FindWindowTitled("Tirowan", 15s, pid_);
     ASSERT_FALSE(game.empty()) << "the game window did not appear";
@@ -99,10 +130,37 @@ TEST_F(TirowanOnX, AnswersNoShowsTheTitleStartsARoundAndQuitsWithEscape) {
     EXPECT_LT(round.Matching(0xFFFF80, 4), 640 * 480 / 20) << "still on the title";
     EXPECT_GT(round.DistinctColors(), 200);
 
-    Shell("xdotool windowfocus --sync " + game + " 2>/dev/null");
-    Shell("xdotool keydown --window " + game + " Escape");
+    // The bomb rests on the core at the picture's centre. Pressed there, moved (synthetic motion,
+    // as remote desktops and tablets give) and held: it follows the pointer.
+    Shell("xdotool mousemove --window " + game + " 320 240");
+    std::this_thread::sleep_for(100ms);
+    Shell("xdotool mousedown 1");
+    std::this_thread::sleep_for(150ms);
+    for (int step = 1; step <= 6; ++step) {
+        Shell("xdotool mousemove --window " + game + " " + std::to_string(320 - 20 * step) + " " +
+              std::to_string(240 - 15 * step));
+        std::this_thread::sleep_for(50ms);
+    }
+    std::this_thread::sleep_for(300ms);
+    const Screenshot held = Grab(game, ShotDir() / "xvfb_bomb_held.png");
+    Shell("xdotool mouseup 1");
+    std::this_thread::sleep_for(100ms);  // well inside the quarter swing (about 16 steps)
+    const Screenshot flying = Grab(game, ShotDir() / "xvfb_bomb_flying.png");
+    // Held at (200, 150), where the pointer is.
+    const Spot at_pointer = BombCentreIn(held, 160, 110, 240, 190);
+    EXPECT_GT(at_pointer.pixels, 40) << "the bomb did not follow the pointer";
+    EXPECT_NEAR(at_pointer.x, 200, 4);
+    EXPECT_NEAR(at_pointer.y, 150, 4);
+    // Let go, it springs back toward the centre: gone from the pointer, on its way in.
+    EXPECT_LT(BombCentreIn(flying, 192, 142, 208, 158).pixels, 10) << "the bomb stayed put";
+    const Spot on_way = BombCentreIn(flying, 185, 135, 335, 255);
+    EXPECT_GT(on_way.pixels, 40);
+    EXPECT_GT(on_way.x, 206);
+    EXPECT_GT(on_way.y, 154);
+
+    Shell("xdotool keydown Escape");  // the game window has the keyboard again
     std::this_thread::sleep_for(200ms);
-    Shell("xdotool keyup --window " + game + " Escape 2>/dev/null");
+    Shell("xdotool keyup Escape");
     EXPECT_EQ(WaitForExit(10s), 0);
 }
 

@@ -1,5 +1,7 @@
-// The virek program in a real window on a private X server: the full-screen question answered
-// No, menus driven with keys, a match on screen, config.txt written, Escape ends it.
+// The virek program in a real window on a private X server, played with keyboard and mouse as a
+// person would (no window focus or activation requests): the full-screen question answered No,
+// menus driven with keys, a match on screen, config.txt written, Escape ends it; the welcome
+// screen's cursor follows the pointer.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -29,28 +31,57 @@ void Tap(const std::string& key) {
     Shell("xdotool keydown " + key + "; sleep 0.12; xdotool keyup " + key + "; sleep 0.2");
 }
 
-TEST(WindowSmokeTest, MenusMatchAndEscapeInARealWindow) {
-    testing::ScratchDir dir("window_smoke", true);
-    fs::copy_file(GAME_PROGRAM_PATH, fs::path(dir.Path()) / "virek");
-
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        execl("./virek", "virek", static_cast<char*>(nullptr));
-        _exit(127);
+// The program started in a scratch folder, its question closed with Escape (the box has the
+// keyboard), the title dropped into place.
+class VirekOnX : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (const std::string missing = platform::xtest::MissingXTools(); !missing.empty()) {
+            GTEST_SKIP() << missing;
+        }
+        fs::copy_file(GAME_PROGRAM_PATH, fs::path(dir_.Path()) / "virek");
+        pid_ = fork();
+        ASSERT_GE(pid_, 0);
+        if (pid_ == 0) {
+            execl("./virek", "virek", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ASSERT_FALSE(FindWindowTitled("質問", 15s, pid_).empty()) << "no full-screen question";
+        Tap("Escape");  // closing the question answers No
+        window_ = FindWindowTitled("V I R E K", 15s, pid_);
+        ASSERT_FALSE(window_.empty()) << "no game window";
+        std::this_thread::sleep_for(4s);  // the title drops into place
+    }
+    void TearDown() override {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
     }
 
-    const std::string box = FindWindowTitled("質問", 15s, pid);
-    ASSERT_FALSE(box.empty()) << "no full-screen question";
-    Shell("xdotool windowfocus --sync " + box + " 2>/dev/null; sleep 0.3");
-    Tap("Escape");  // closing the question answers No
+    // Escape ends the program with status 0 within five seconds.
+    void ExpectEscapeEnds() {
+        Tap("Escape");
+        int status = -1;
+        for (int i = 0; i < 50; ++i) {
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                break;
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+        ASSERT_EQ(pid_, -1) << "Escape did not end the program";
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
 
-    const std::string window = FindWindowTitled("V I R E K", 15s, pid);
-    ASSERT_FALSE(window.empty()) << "no game window";
-    Shell("xdotool windowfocus --sync " + window + " 2>/dev/null");
-    std::this_thread::sleep_for(4s);  // the title drops into place
+    testing::ScratchDir dir_{"window_smoke", true};
+    pid_t pid_ = -1;
+    std::string window_;
+};
 
-    const Screenshot title = Grab(window, "title.png");
+TEST_F(VirekOnX, MenusMatchAndEscapeRightAfterTheQuestion) {
+    const Screenshot title = Grab(window_, "title.png");
     EXPECT_EQ(title.width, 640);
     EXPECT_EQ(title.height, 480);
     EXPECT_GT(title.Lit(200), 5000);  // "V I R E K" and the menu
@@ -58,37 +89,65 @@ TEST(WindowSmokeTest, MenusMatchAndEscapeInARealWindow) {
     Tap("Down");
     Tap("Return");  // CONFIG
     Tap("Right");   // FESTIVAL -> 11 MATCH
-    const Screenshot settings = Grab(window, "settings.png");
+    const Screenshot settings = Grab(window_, "settings.png");
     EXPECT_GT(settings.Lit(200), 5000);
     Tap("Down");
     Tap("Down");
     Tap("Return");  // BACK writes config.txt
     std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(dir.ReadFile("config.txt"), "1\n0\n");
+    EXPECT_EQ(dir_.ReadFile("config.txt"), "1\n0\n");
 
     Tap("Up");
     Tap("Return");  // START
     Tap("Down");
     Tap("Return");  // START on the start page
     Shell("xdotool keydown Left keydown d; sleep 1.5; xdotool keyup Left keyup d");
-    const Screenshot match = Grab(window, "match.png");
+    const Screenshot match = Grab(window_, "match.png");
     EXPECT_GT(match.Matching(0xFF2020, 8), 600);  // the red paddle (64 x 16) and its score
     EXPECT_GT(match.Matching(0x2020FF, 8), 600);  // the blue paddle
 
-    Tap("Escape");
-    int status = -1;
-    for (int i = 0; i < 50; ++i) {
-        if (waitpid(pid, &status, WNOHANG) == pid) {
-            break;
+    ExpectEscapeEnds();
+}
+
+// The 16-pixel cursor square centred on (x, y): one bright colour over the dark background.
+bool CursorSquareAt(const Screenshot& shot, int x, int y) {
+    const std::uint32_t colour = shot.At(x, y) & 0xFFFFFF;
+    if (((colour >> 16) & 0xFF) + ((colour >> 8) & 0xFF) + (colour & 0xFF) < 3 * 0x60) {
+        return false;
+    }
+    for (int dy = -8; dy < 8; ++dy) {
+        for (int dx = -8; dx < 8; ++dx) {
+            if ((shot.At(x + dx, y + dy) & 0xFFFFFF) != colour) {
+                return false;
+            }
         }
-        std::this_thread::sleep_for(100ms);
     }
-    if (!WIFEXITED(status)) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        FAIL() << "Escape did not end the program";
+    return true;
+}
+
+TEST_F(VirekOnX, WelcomeScreenCursorFollowsThePointer) {
+    for (const char* key : {"q", "w", "e", "r", "t", "y", "u", "i", "o", "p"}) {
+        Tap(key);  // the hidden sequence turns the title into the welcome screen
     }
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const struct {
+        int x;
+        int y;
+    } spots[] = {{100, 120}, {480, 360}, {300, 200}};
+    for (const auto& spot : spots) {
+        SCOPED_TRACE(std::to_string(spot.x) + "," + std::to_string(spot.y));
+        Shell("xdotool mousemove --window " + window_ + " " + std::to_string(spot.x) + " " +
+              std::to_string(spot.y));
+        std::this_thread::sleep_for(300ms);
+        const Screenshot shot = Grab(window_, "welcome_" + std::to_string(spot.x) + ".png");
+        ASSERT_EQ(shot.width, 640);
+        EXPECT_TRUE(CursorSquareAt(shot, spot.x, spot.y));
+        for (const auto& other : spots) {
+            if (&other != &spot) {
+                EXPECT_FALSE(CursorSquareAt(shot, other.x, other.y));
+            }
+        }
+    }
+    ExpectEscapeEnds();
 }
 
 }  // namespace

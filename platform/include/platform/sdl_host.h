@@ -1,6 +1,7 @@
 #pragma once
-// The real host: one SDL2 window per game window, frames shown through a streaming texture
-// scaled to the window (letterboxed in desktop full screen), SDL events turned into messages.
+// The real host: one SDL2 window per game window, frames shown through the window's own image
+// (scaled in software where the window is larger, letterboxed in desktop full screen; through an
+// SDL renderer when SDL_RENDER_DRIVER names one), SDL events turned into messages.
 // Windows must be created and their queues read on the thread that constructed the host; frames
 // may be presented from any thread. See host.h.
 #include <memory>

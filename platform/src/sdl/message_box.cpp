@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/message_box.h"
+#include "sdl/window_presenter.h"
 #include "text/message_box_view.h"
 
 namespace platform::sdl {
@@ -203,6 +204,7 @@ class BoxWindow {
 
 int ShowMessageBox(SDL_Window* owner, std::string_view text, std::string_view caption,
                    std::uint32_t type) {
+    PrepareVideoHints();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "message box \"%.*s\" cannot be shown (%s): %.*s\n",
                      static_cast<int>(caption.size()), caption.data(), SDL_GetError(),
@@ -251,8 +253,10 @@ int ShowMessageBox(SDL_Window* owner, std::string_view text, std::string_view ca
     for (SDL_Event& e : deferred) {
         SDL_PushEvent(&e);
     }
-    if (owner != nullptr) {
+    // The box had the keyboard; where no window manager passes it on, nobody would have it now.
+    if (owner != nullptr && (SDL_GetWindowFlags(owner) & SDL_WINDOW_SHOWN) != 0) {
         SDL_RaiseWindow(owner);
+        SDL_SetWindowInputFocus(owner);
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return answer;

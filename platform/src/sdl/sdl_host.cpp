@@ -18,16 +18,14 @@
 #include "platform/keys.h"
 #include "sdl/message_box.h"
 #include "sdl/sdl_keymap.h"
+#include "sdl/window_presenter.h"
 
 namespace platform {
 namespace {
 
 struct SdlWindow {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    int texture_width = 0;
-    int texture_height = 0;
+    std::unique_ptr<sdl::WindowPresenter> presenter;
     NativeWindow spec;
     bool spec_pending = true;  // spec not yet applied to the SDL window
     bool ever_focused = false;
@@ -41,13 +39,8 @@ struct SdlWindow {
     SDL_Rect picture{0, 0, 640, 480};
 };
 
-void DestroySdlObjects(const SdlWindow& w) {
-    if (w.texture) {
-        SDL_DestroyTexture(w.texture);
-    }
-    if (w.renderer) {
-        SDL_DestroyRenderer(w.renderer);
-    }
+void DestroySdlObjects(SdlWindow& w) {
+    w.presenter.reset();
     if (w.window) {
         SDL_DestroyWindow(w.window);
     }
@@ -159,10 +152,7 @@ struct SdlHost::Impl {
             if (s.full_screen) {
                 EnterFullScreen(w.window);
             }
-            w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED);
-            if (!w.renderer) {
-                w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
-            }
+            w.presenter = std::make_unique<sdl::WindowPresenter>(w.window);
         } else {
             if (s.title != SDL_GetWindowTitle(w.window)) {
                 SDL_SetWindowTitle(w.window, s.title.c_str());
@@ -196,61 +186,22 @@ struct SdlHost::Impl {
         }
     }
 
-    // Main thread, lock held.
+    // Main thread, lock held. A hidden or minimised window is left alone until it shows again.
     void Render(SdlWindow& w) {
-        if (!w.renderer || !(w.redraw || w.frame_new)) {
+        if (!w.presenter || !(w.redraw || w.frame_new)) {
             return;
         }
-        int out_w = 0, out_h = 0, win_w = 0, win_h = 0;
-        SDL_GetRendererOutputSize(w.renderer, &out_w, &out_h);
-        SDL_GetWindowSize(w.window, &win_w, &win_h);
-        if (out_w <= 0 || out_h <= 0 || win_w <= 0 || win_h <= 0) {
+        if ((SDL_GetWindowFlags(w.window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0) {
             return;
         }
-        if (w.frame_new) {
-            if (!w.texture || w.texture_width != w.frame_width ||
-                w.texture_height != w.frame_height) {
-                if (w.texture) {
-                    SDL_DestroyTexture(w.texture);
-                }
-                w.texture =
-                    SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                      SDL_TEXTUREACCESS_STREAMING, w.frame_width, w.frame_height);
-                w.texture_width = w.frame_width;
-                w.texture_height = w.frame_height;
-                if (w.texture) {
-                    SDL_SetTextureBlendMode(w.texture, SDL_BLENDMODE_NONE);
-                }
-            }
-            if (w.texture) {
-                SDL_UpdateTexture(w.texture, nullptr, w.frame.data(),
-                                  w.frame_width * static_cast<int>(sizeof(std::uint32_t)));
-            }
-            w.frame_new = false;
+        const FrameView frame{w.frame.data(), w.frame_width, w.frame_height, w.frame_width};
+        const bool has_frame = !w.frame.empty();
+        const SDL_Rect shown = w.presenter->Show(has_frame ? &frame : nullptr, w.spec.full_screen,
+                                                 w.spec.background, w.redraw);
+        if (has_frame) {
+            w.picture = shown;
         }
-        SDL_Rect dest{0, 0, out_w, out_h};
-        if (w.spec.full_screen && w.texture) {
-            // Letterbox: the largest picture of the frame's proportions that fits.
-            const double scale = std::min(static_cast<double>(out_w) / w.texture_width,
-                                          static_cast<double>(out_h) / w.texture_height);
-            dest.w = static_cast<int>(w.texture_width * scale);
-            dest.h = static_cast<int>(w.texture_height * scale);
-            dest.x = (out_w - dest.w) / 2;
-            dest.y = (out_h - dest.h) / 2;
-        }
-        if (w.texture) {
-            SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-        } else {
-            SDL_SetRenderDrawColor(w.renderer, (w.spec.background >> 16) & 0xFF,
-                                   (w.spec.background >> 8) & 0xFF, w.spec.background & 0xFF, 255);
-        }
-        SDL_RenderClear(w.renderer);
-        if (w.texture) {
-            SDL_RenderCopy(w.renderer, w.texture, nullptr, &dest);
-        }
-        SDL_RenderPresent(w.renderer);
-        w.picture = {dest.x * win_w / out_w, dest.y * win_h / out_h, dest.w * win_w / out_w,
-                     dest.h * win_h / out_h};
+        w.frame_new = false;
         w.redraw = false;
     }
 
@@ -264,8 +215,8 @@ struct SdlHost::Impl {
 
     // Window coordinates to picture pixels.
     static Point ToPicture(const SdlWindow& w, int x, int y) {
-        const int pw = w.texture ? w.texture_width : w.spec.client_width;
-        const int ph = w.texture ? w.texture_height : w.spec.client_height;
+        const int pw = w.frame_width > 0 ? w.frame_width : w.spec.client_width;
+        const int ph = w.frame_height > 0 ? w.frame_height : w.spec.client_height;
         if (w.picture.w <= 0 || w.picture.h <= 0) {
             return {x, y};
         }
@@ -277,13 +228,28 @@ struct SdlHost::Impl {
     }
 
     static SDL_Point FromPicture(const SdlWindow& w, Point p) {
-        const int pw = w.texture ? w.texture_width : w.spec.client_width;
-        const int ph = w.texture ? w.texture_height : w.spec.client_height;
+        const int pw = w.frame_width > 0 ? w.frame_width : w.spec.client_width;
+        const int ph = w.frame_height > 0 ? w.frame_height : w.spec.client_height;
         if (pw <= 0 || ph <= 0) {
             return {p.x, p.y};
         }
         return {w.picture.x + static_cast<int>((p.x + 0.5) * w.picture.w / pw),
                 w.picture.y + static_cast<int>((p.y + 0.5) * w.picture.h / ph)};
+    }
+
+    // The pointer over `w` in window coordinates: from the window's own motion events while the
+    // pointer is inside (SDL's screen-wide query on X11 follows device motion only, so a warped or
+    // synthetic move would not show), from the screen-wide query while it is outside.
+    static SDL_Point PointerOver(const SdlWindow& w) {
+        SDL_Point p{0, 0};
+        if (SDL_GetMouseFocus() == w.window) {
+            SDL_GetMouseState(&p.x, &p.y);
+            return p;
+        }
+        int wx = 0, wy = 0;
+        SDL_GetGlobalMouseState(&p.x, &p.y);
+        SDL_GetWindowPosition(w.window, &wx, &wy);
+        return {p.x - wx, p.y - wy};
     }
 
     // The window the pointer belongs to: the one under it, else the first shown. Lock held.
@@ -308,8 +274,7 @@ struct SdlHost::Impl {
 SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    sdl::PrepareVideoHints();
     impl_->ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     if (!impl_->ok) {
         SDL_Log("video: %s", SDL_GetError());
@@ -479,6 +444,7 @@ void SdlHost::PumpEvents(std::uint32_t max_wait_ms) {
                     }
                     case SDL_WINDOWEVENT_EXPOSED:
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_RESTORED: {
                         std::lock_guard lock(im.mutex);
                         if (SdlWindow* w = im.Find(handle)) {
@@ -573,19 +539,18 @@ void SdlHost::SetCursorVisible(bool visible) {
 }
 
 Point SdlHost::CursorPosition() {
-    int gx = 0, gy = 0;
     if (!impl_->ok) {
         return {};
     }
-    SDL_GetGlobalMouseState(&gx, &gy);
     std::lock_guard lock(impl_->mutex);
     SdlWindow* w = impl_->PointerWindow();
     if (!w) {
+        int gx = 0, gy = 0;
+        SDL_GetGlobalMouseState(&gx, &gy);
         return {gx, gy};
     }
-    int wx = 0, wy = 0;
-    SDL_GetWindowPosition(w->window, &wx, &wy);
-    const Point p = Impl::ToPicture(*w, gx - wx, gy - wy);
+    const SDL_Point at = Impl::PointerOver(*w);
+    const Point p = Impl::ToPicture(*w, at.x, at.y);
     return {w->spec.client_origin.x + p.x, w->spec.client_origin.y + p.y};
 }
 
@@ -602,10 +567,8 @@ void SdlHost::SetCursorPosition(Point screen) {
     const Point target{screen.x - w->spec.client_origin.x, screen.y - w->spec.client_origin.y};
     // A game that pins the pointer every frame mostly asks for where it already is; warping
     // anyway would queue a motion event each frame and could undo a move made meanwhile.
-    int gx = 0, gy = 0, wx = 0, wy = 0;
-    SDL_GetGlobalMouseState(&gx, &gy);
-    SDL_GetWindowPosition(w->window, &wx, &wy);
-    const Point now = Impl::ToPicture(*w, gx - wx, gy - wy);
+    const SDL_Point at = Impl::PointerOver(*w);
+    const Point now = Impl::ToPicture(*w, at.x, at.y);
     if (now.x == target.x && now.y == target.y) {
         return;
     }
