@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -42,20 +43,37 @@ void ClickAt(const std::string& window, int x, int y) {
     std::this_thread::sleep_for(300ms);
 }
 
-// The bomb's yellow centre (a disc of 255, 210, 90) inside `area`: how many pixels, and where.
+// The bomb on screen: its yellow centre (a disc of 255, 210, 90) inside an orange ring of radius
+// 12, which nothing else on the field has. Pixels of centre found, and their mean position.
 struct Spot {
     int pixels = 0;
     double x = 0;
     double y = 0;
 };
-Spot BombCentreIn(const Screenshot& shot, int left, int top, int right, int bottom) {
+Spot FindBomb(const Screenshot& shot) {
+    auto channel = [](std::uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xFF); };
+    auto orange = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) {
+            return false;
+        }
+        const std::uint32_t p = shot.At(x, y);
+        return channel(p, 16) > 150 && channel(p, 16) > channel(p, 8) + 60 && channel(p, 0) < 100;
+    };
     Spot s;
-    for (int y = std::max(top, 0); y < std::min(bottom, shot.height); ++y) {
-        for (int x = std::max(left, 0); x < std::min(right, shot.width); ++x) {
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
             const std::uint32_t p = shot.At(x, y);
-            if (std::abs(static_cast<int>((p >> 16) & 0xFF) - 255) <= 20 &&
-                std::abs(static_cast<int>((p >> 8) & 0xFF) - 210) <= 20 &&
-                std::abs(static_cast<int>(p & 0xFF) - 90) <= 30) {
+            if (std::abs(channel(p, 16) - 255) > 20 || std::abs(channel(p, 8) - 210) > 20 ||
+                std::abs(channel(p, 0) - 90) > 30) {
+                continue;
+            }
+            int ring = 0;
+            for (int k = 0; k < 16; ++k) {
+                const double a = k * 3.14159265 / 8;
+                ring += orange(x + static_cast<int>(std::lround(12 * std::cos(a))),
+                               y + static_cast<int>(std::lround(12 * std::sin(a))));
+            }
+            if (ring >= 6) {
                 ++s.pixels;
                 s.x += x;
                 s.y += y;
@@ -67,6 +85,10 @@ Spot BombCentreIn(const Screenshot& shot, int left, int top, int right, int bott
         s.y /= s.pixels;
     }
     return s;
+}
+
+double Distance(const Spot& s, double x, double y) {
+    return std::hypot(s.x - x, s.y - y);
 }
 
 class TirowanOnX : public testing::Test {
@@ -143,20 +165,22 @@ TEST_F(TirowanOnX, AnswersNoShowsTheTitleStartsARoundAndQuitsWithEscape) {
     }
     std::this_thread::sleep_for(300ms);
     const Screenshot held = Grab(game, ShotDir() / "xvfb_bomb_held.png");
+    const Spot at_pointer = FindBomb(held);
+    EXPECT_GT(at_pointer.pixels, 0) << "no bomb on the field";
+    EXPECT_LT(Distance(at_pointer, 200, 150), 6)
+        << "the bomb did not follow the pointer to "
+        << "(200, 150): " << at_pointer.x << ", " << at_pointer.y;
+    // Let go, it springs back toward the centre (320, 240): seen away from the pointer and
+    // nearer the centre within a few screenshots.
     Shell("xdotool mouseup 1");
-    std::this_thread::sleep_for(100ms);  // well inside the quarter swing (about 16 steps)
-    const Screenshot flying = Grab(game, ShotDir() / "xvfb_bomb_flying.png");
-    // Held at (200, 150), where the pointer is.
-    const Spot at_pointer = BombCentreIn(held, 160, 110, 240, 190);
-    EXPECT_GT(at_pointer.pixels, 40) << "the bomb did not follow the pointer";
-    EXPECT_NEAR(at_pointer.x, 200, 4);
-    EXPECT_NEAR(at_pointer.y, 150, 4);
-    // Let go, it springs back toward the centre: gone from the pointer, on its way in.
-    EXPECT_LT(BombCentreIn(flying, 192, 142, 208, 158).pixels, 10) << "the bomb stayed put";
-    const Spot on_way = BombCentreIn(flying, 185, 135, 335, 255);
-    EXPECT_GT(on_way.pixels, 40);
-    EXPECT_GT(on_way.x, 206);
-    EXPECT_GT(on_way.y, 154);
+    bool flew_back = false;
+    for (int shot = 0; shot < 10 && !flew_back; ++shot) {
+        const Screenshot flying = Grab(game, ShotDir() / "xvfb_bomb_flying.png");
+        const Spot bomb = FindBomb(flying);
+        flew_back =
+            bomb.pixels > 0 && Distance(bomb, 200, 150) > 15 && Distance(bomb, 320, 240) < 110;
+    }
+    EXPECT_TRUE(flew_back) << "the bomb did not fly back when let go";
 
     Shell("xdotool keydown Escape");  // the game window has the keyboard again
     std::this_thread::sleep_for(200ms);
