@@ -1,6 +1,9 @@
 // Decoders and encoders of PNG, JPEG, BMP and DDS, on fixtures built in the test.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // clang-format off
 #include <cstddef>
@@ -174,6 +177,23 @@ TEST(ImagePng, TruncatedOrCorruptFilesFail) {
     ExpectTruncationsFailAndFlipsSurvive(file, DecodePng, file.size());
 }
 
+// Decodes file in a child process; returns the child's peak resident memory in kilobytes, or
+// -1 when the child did not end with the decoder's refusal.
+long PeakKilobytesOfARefusedDecode(const Bytes& file) {
+    const pid_t child = fork();
+    if (child == 0) {
+        Image image;
+        _exit(DecodePng(file.data(), file.size(), &image) ? 1 : 0);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        return -1;
+    }
+    return usage.ru_maxrss;
+}
+
 TEST(ImagePng, ChunkLengthsAreCheckedAgainstTheFile) {
     const Bytes header = {0x89, 'P',  'N',  'G',  0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00,
                           0x0D, 'I',  'H',  'D',  'R',  0x00, 0x00, 0x00, 0x05, 0x00, 0x00,
@@ -184,9 +204,9 @@ TEST(ImagePng, ChunkLengthsAreCheckedAgainstTheFile) {
     const Bytes splt = {0x73, 0x73, 0x73, 0x73, 's', 'P', 'L', 'T'};
     huge_splt.insert(huge_splt.end(), splt.begin(), splt.end());
     huge_splt.resize(93, 's');
-    Image image;
-    EXPECT_FALSE(DecodePng(huge_splt.data(), huge_splt.size(), &image));
-    EXPECT_TRUE(image.pixels.empty());
+    const long peak_kb = PeakKilobytesOfARefusedDecode(huge_splt);
+    EXPECT_GT(peak_kb, 0) << "not refused";
+    EXPECT_LT(peak_kb, 512L * 1024) << "the claimed length was allocated and cleared";
 
     // Slightly off files libpng reads stay readable: a 1-bit 2 × 1 palette picture whose PLTE
     // holds four entries where two are allowed.
@@ -198,6 +218,7 @@ TEST(ImagePng, ChunkLengthsAreCheckedAgainstTheFile) {
         0x06, 0x19, 0xE5, 0xCA, 0xC2, 0x00, 0x00, 0x00, 0x0A, 0x49, 0x44, 0x41, 0x54,
         0x78, 0x9C, 0x63, 0x70, 0x00, 0x00, 0x00, 0x42, 0x00, 0x41, 0x29, 0x37, 0xF4,
         0xEF, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+    Image image;
     ASSERT_TRUE(DecodePng(extra_palette.data(), extra_palette.size(), &image));
     EXPECT_EQ(image.At(0, 0), 0xFF102030u);
     EXPECT_EQ(image.At(1, 0), 0xFFA0B0C0u);
