@@ -119,15 +119,24 @@ TEST_F(TextureLoader, FailuresLeaveNoTextureAndSayWhichFileAndWhy) {
         EXPECT_EQ(CreateTextureFromFile(t_.device, c.path.c_str(), &tex), c.expected) << c.path;
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), line);
         EXPECT_EQ(tex, nullptr);
+        // The same failure of the same file is said once, through either loader.
         tex = reinterpret_cast<Texture*>(8);
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(CreateTextureFromFileEx(t_.device, c.path.c_str(), kDefault, kDefault, kDefault,
                                           0, Format::A8R8G8B8, kPoolManaged, kDefault, kDefault,
                                           0xFFFF00FFu, nullptr, nullptr, &tex),
                   c.expected);
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), line);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(tex, nullptr);
     }
+    // A file that fails for another reason later is reported again.
+    Write("missing.png", {'n', 'o'});
+    ::testing::internal::CaptureStderr();
+    Texture* tex = nullptr;
+    EXPECT_EQ(CreateTextureFromFile(t_.device, cases[0].path.c_str(), &tex), kErrInvalidData);
+    EXPECT_EQ(
+        ::testing::internal::GetCapturedStderr(),
+        "picture \"" + cases[0].path + "\" not loaded: not a PNG, JPEG, BMP or DDS picture\n");
     EXPECT_EQ(CreateTextureFromFile(nullptr, cases[2].path.c_str(), nullptr), kErrInvalidCall);
 }
 

@@ -2,17 +2,33 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "gfx/texel_conversion.h"
+#include "platform/fs.h"
 #include "platform/image/image.h"
 
 namespace platform::gfx {
 namespace {
 
-void ReportFailure(const char* path, image::LoadFailure failure) {
-    std::fprintf(stderr, "picture \"%s\" not loaded: %s\n", path, image::Describe(failure));
+// One line per file (and again only when the reason changes): the games load some pictures
+// once per object, which would repeat the same line many times.
+void ReportFailure(const char* game_path, image::LoadFailure failure) {
+    static std::mutex mutex;
+    static std::unordered_map<std::string, image::LoadFailure> reported;
+    const std::string path = GamePath(game_path);
+    {
+        const std::lock_guard lock(mutex);
+        const auto [it, added] = reported.try_emplace(path, failure);
+        if (!added && it->second == failure) {
+            return;
+        }
+        it->second = failure;
+    }
+    std::fprintf(stderr, "picture \"%s\" not loaded: %s\n", path.c_str(), image::Describe(failure));
 }
 
 }  // namespace
