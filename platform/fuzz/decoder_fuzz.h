@@ -11,9 +11,10 @@ namespace platform::fuzz {
 
 using Decoder = bool (*)(const std::uint8_t*, std::size_t, image::Image*);
 
-// Keeps hostile headers from asking for huge buffers.
+// Keeps tiny inputs declaring huge pictures from filling megabytes per run: above 256 × 256
+// pixels a picture is refused as too large, so the fuzzer's time goes into parsing.
 inline void LimitPixels() {
-    image::SetPixelLimit(std::int64_t{4} * 1024 * 1024);
+    image::SetPixelLimit(std::int64_t{256} * 256);
 }
 
 inline int DecodeOrAbort(Decoder decode, const std::uint8_t* data, std::size_t size) {

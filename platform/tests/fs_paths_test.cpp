@@ -1,11 +1,16 @@
 // Game paths and the atomic replacement of record files.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/fs.h"
 
@@ -64,6 +69,33 @@ class AtomicReplace : public ::testing::Test {
         }
         return n;
     }
+    std::vector<std::string> TemporariesInData() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir / "data")) {
+            if (e.path().filename().string().find(".tmp-") != std::string::npos) {
+                names.push_back(e.path().filename().string());
+            }
+        }
+        return names;
+    }
+    // A child process saving score.txt over and over, killed with SIGKILL as soon as one of its
+    // temporaries is seen; returns the dead child's pid.
+    pid_t KillASaveMidWrite() {
+        const pid_t child = fork();
+        if (child == 0) {
+            const std::string big(4 << 20, 'k');
+            for (;;) {
+                ReplaceFileAtomically("data\\score.txt", big);
+            }
+        }
+        for (int polls = 0; polls < 100000 && TemporariesInData().empty(); ++polls) {
+            std::this_thread::yield();
+        }
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        return child;
+    }
     fs::path dir;
 };
 
@@ -91,6 +123,25 @@ TEST_F(AtomicReplace, FailedRenameRemovesTheTemporary) {
     EXPECT_FALSE(ReplaceFileAtomically("data\\taken", "x"));
     EXPECT_TRUE(fs::is_directory(dir / "data/taken"));
     EXPECT_EQ(FilesInData(), 1u);
+}
+
+TEST_F(AtomicReplace, SaveAfterKilledSavesLeavesNoTemporaryBehind) {
+    pid_t dead = 0;
+    for (int attempt = 0; attempt < 20 && TemporariesInData().empty(); ++attempt) {
+        dead = KillASaveMidWrite();
+    }
+    ASSERT_FALSE(TemporariesInData().empty()) << "no save was caught mid-write";
+    // Temporaries of a running process and of another record are not this save's to remove.
+    const std::string live = ".score.txt.tmp-1-abcdef";  // pid 1 always runs
+    const std::string other = ".config.txt.tmp-" + std::to_string(dead) + "-abcdef";
+    std::ofstream(dir / "data" / live) << "in progress";
+    std::ofstream(dir / "data" / other) << "config";
+
+    ASSERT_TRUE(ReplaceFileAtomically("data\\score.txt", "good\n"));
+    EXPECT_EQ(ReadAll(dir / "data/score.txt"), "good\n");
+    std::vector<std::string> left = TemporariesInData();
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{other, live}));
 }
 
 TEST_F(AtomicReplace, MissingDirectoryFails) {

@@ -90,30 +90,54 @@ TEST_F(TextureLoader, GamePathsWithBackslashes) {
     tex->Release();
 }
 
-TEST_F(TextureLoader, FailuresLeaveNoTexture) {
+TEST_F(TextureLoader, FailuresLeaveNoTextureAndSayWhichFileAndWhy) {
     std::vector<std::uint8_t> png;
     const std::vector<std::uint32_t> px(64, 0xFF000000u);
     image::EncodePng({px.data(), 8, 8, 8}, false, &png);
     png.resize(png.size() / 2);
+    std::vector<std::uint8_t> wide;
+    const std::vector<std::uint32_t> row(image::kMaxDimension + 1, 0xFF000000u);
+    image::EncodePng({row.data(), image::kMaxDimension + 1, 1, image::kMaxDimension + 1}, false,
+                     &wide);
     struct Case {
         std::string path;
         Result expected;
+        const char* reason;
     };
-    const Case cases[] = {{(dir_ / "missing.png").string(), kErrNotFound},
-                          {Write("half.png", png), kErrInvalidData},
-                          {Write("text.bmp", {'h', 'e', 'l', 'l', 'o'}), kErrInvalidData},
-                          {Write("empty.dds", {}), kErrInvalidData}};
+    const Case cases[] = {
+        {(dir_ / "missing.png").string(), kErrNotFound, "no such file"},
+        {(dir_ / "sub").string(), kErrNotFound, "the file cannot be read"},
+        {Write("half.png", png), kErrInvalidData, "damaged or unsupported picture data"},
+        {Write("wide.png", wide), kErrInvalidData, "too large"},
+        {Write("text.bmp", {'h', 'e', 'l', 'l', 'o'}), kErrInvalidData,
+         "not a PNG, JPEG, BMP or DDS picture"},
+        {Write("empty.dds", {}), kErrInvalidData, "not a PNG, JPEG, BMP or DDS picture"}};
     for (const Case& c : cases) {
+        const std::string line = "picture \"" + c.path + "\" not loaded: " + c.reason + "\n";
         Texture* tex = reinterpret_cast<Texture*>(8);
+        ::testing::internal::CaptureStderr();
         EXPECT_EQ(CreateTextureFromFile(t_.device, c.path.c_str(), &tex), c.expected) << c.path;
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), line);
         EXPECT_EQ(tex, nullptr);
+        // The same failure of the same file is said once, through either loader.
         tex = reinterpret_cast<Texture*>(8);
-        EXPECT_TRUE(Failed(CreateTextureFromFileEx(
-            t_.device, c.path.c_str(), kDefault, kDefault, kDefault, 0, Format::A8R8G8B8,
-            kPoolManaged, kDefault, kDefault, 0xFFFF00FFu, nullptr, nullptr, &tex)));
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(CreateTextureFromFileEx(t_.device, c.path.c_str(), kDefault, kDefault, kDefault,
+                                          0, Format::A8R8G8B8, kPoolManaged, kDefault, kDefault,
+                                          0xFFFF00FFu, nullptr, nullptr, &tex),
+                  c.expected);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(tex, nullptr);
     }
-    EXPECT_EQ(CreateTextureFromFile(nullptr, cases[1].path.c_str(), nullptr), kErrInvalidCall);
+    // A file that fails for another reason later is reported again.
+    Write("missing.png", {'n', 'o'});
+    ::testing::internal::CaptureStderr();
+    Texture* tex = nullptr;
+    EXPECT_EQ(CreateTextureFromFile(t_.device, cases[0].path.c_str(), &tex), kErrInvalidData);
+    EXPECT_EQ(
+        ::testing::internal::GetCapturedStderr(),
+        "picture \"" + cases[0].path + "\" not loaded: not a PNG, JPEG, BMP or DDS picture\n");
+    EXPECT_EQ(CreateTextureFromFile(nullptr, cases[2].path.c_str(), nullptr), kErrInvalidCall);
 }
 
 TEST_F(TextureLoader, ColourKeyFormatSizeAndInfo) {

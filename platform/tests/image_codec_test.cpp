@@ -1,6 +1,9 @@
 // Decoders and encoders of PNG, JPEG, BMP and DDS, on fixtures built in the test.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // clang-format off
 #include <cstddef>
@@ -172,6 +175,58 @@ TEST(ImagePng, TruncatedOrCorruptFilesFail) {
     Bytes file;
     ASSERT_TRUE(EncodePng({px.data(), 9, 5, 9}, true, &file));
     ExpectTruncationsFailAndFlipsSurvive(file, DecodePng, file.size());
+}
+
+// Decodes file in a child process; returns the child's peak resident memory in kilobytes, or
+// -1 when the child did not end with the decoder's refusal.
+long PeakKilobytesOfARefusedDecode(const Bytes& file) {
+    const pid_t child = fork();
+    if (child == 0) {
+        Image image;
+        _exit(DecodePng(file.data(), file.size(), &image) ? 1 : 0);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        return -1;
+    }
+    return usage.ru_maxrss;
+}
+
+TEST(ImagePng, ChunkLengthsAreCheckedAgainstTheFile) {
+    const Bytes header = {0x89, 'P',  'N',  'G',  0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00,
+                          0x0D, 'I',  'H',  'D',  'R',  0x00, 0x00, 0x00, 0x05, 0x00, 0x00,
+                          0x00, 0x04, 0x08, 0x02, 0x00, 0x00, 0x00, 0xC9, 0x51, 0x62, 0x17};
+    // 5 × 4 RGB, then an sPLT chunk that claims 0x73737373 bytes in a 93-byte file: refused
+    // before libpng would reserve almost 2 GB for it.
+    Bytes huge_splt = header;
+    const Bytes splt = {0x73, 0x73, 0x73, 0x73, 's', 'P', 'L', 'T'};
+    huge_splt.insert(huge_splt.end(), splt.begin(), splt.end());
+    huge_splt.resize(93, 's');
+    const long peak_kb = PeakKilobytesOfARefusedDecode(huge_splt);
+    EXPECT_GT(peak_kb, 0) << "not refused";
+    EXPECT_LT(peak_kb, 512L * 1024) << "the claimed length was allocated and cleared";
+
+    // Slightly off files libpng reads stay readable: a 1-bit 2 × 1 palette picture whose PLTE
+    // holds four entries where two are allowed.
+    const Bytes extra_palette = {
+        0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49,
+        0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x01, 0x03,
+        0x00, 0x00, 0x00, 0xCE, 0xEC, 0xED, 0xC9, 0x00, 0x00, 0x00, 0x0C, 0x50, 0x4C,
+        0x54, 0x45, 0x10, 0x20, 0x30, 0xA0, 0xB0, 0xC0, 0x01, 0x02, 0x03, 0x04, 0x05,
+        0x06, 0x19, 0xE5, 0xCA, 0xC2, 0x00, 0x00, 0x00, 0x0A, 0x49, 0x44, 0x41, 0x54,
+        0x78, 0x9C, 0x63, 0x70, 0x00, 0x00, 0x00, 0x42, 0x00, 0x41, 0x29, 0x37, 0xF4,
+        0xEF, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+    Image image;
+    ASSERT_TRUE(DecodePng(extra_palette.data(), extra_palette.size(), &image));
+    EXPECT_EQ(image.At(0, 0), 0xFF102030u);
+    EXPECT_EQ(image.At(1, 0), 0xFFA0B0C0u);
+
+    // Bytes after IEND are never read and need not be whole chunks.
+    Bytes trailing = extra_palette;
+    trailing.insert(trailing.end(), {0xFF, 0xFF, 0xFF, 0xFF, 'j', 'u', 'n', 'k'});
+    EXPECT_TRUE(DecodePng(trailing.data(), trailing.size(), &image));
 }
 
 // ---- JPEG ----

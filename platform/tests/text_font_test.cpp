@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "platform/text/draw.h"
@@ -14,9 +15,14 @@ using platform::text::Font;
 using platform::text::FontRequest;
 
 struct FaceCase {
+    const char* name;  // the test's name: ASCII letters, digits and '_'
     std::string face;
     std::string family;
 };
+
+void PrintTo(const FaceCase& c, std::ostream* os) {
+    *os << '"' << c.face << "\" -> " << c.family;
+}
 
 class FaceResolution : public testing::TestWithParam<FaceCase> {};
 
@@ -31,16 +37,20 @@ TEST_P(FaceResolution, ResolvesToInstalledJapaneseFace) {
 
 INSTANTIATE_TEST_SUITE_P(
     WindowsNames, FaceResolution,
-    testing::Values(FaceCase{std::string(platform::text::kFaceMsPGothic), "IPAPGothic"},
-                    FaceCase{std::string(platform::text::kFaceMsPGothicWide), "IPAPGothic"},
-                    FaceCase{std::string(platform::text::kFaceMsGothic), "IPAGothic"},
-                    FaceCase{std::string(platform::text::kFaceMsPMincho), "IPAPMincho"},
-                    FaceCase{std::string(platform::text::kFaceMsMincho), "IPAMincho"},
-                    FaceCase{std::string(platform::text::kFaceSystem), "IPAGothic"},
-                    FaceCase{"", "IPAGothic"}, FaceCase{"MS Gothic", "IPAGothic"},
-                    FaceCase{"MS PGothic", "IPAPGothic"}, FaceCase{"ｍｓ　明朝", "IPAMincho"},
-                    FaceCase{"ＭＳ ＵＩ Gothic", "IPAPGothic"},
-                    FaceCase{"IPAPMincho", "IPAPMincho"}));
+    testing::Values(FaceCase{"PGothic", std::string(platform::text::kFaceMsPGothic), "IPAPGothic"},
+                    FaceCase{"PGothicIdeographicSpace",
+                             std::string(platform::text::kFaceMsPGothicWide), "IPAPGothic"},
+                    FaceCase{"Gothic", std::string(platform::text::kFaceMsGothic), "IPAGothic"},
+                    FaceCase{"PMincho", std::string(platform::text::kFaceMsPMincho), "IPAPMincho"},
+                    FaceCase{"Mincho", std::string(platform::text::kFaceMsMincho), "IPAMincho"},
+                    FaceCase{"System", std::string(platform::text::kFaceSystem), "IPAGothic"},
+                    FaceCase{"Empty", "", "IPAGothic"},
+                    FaceCase{"GothicInLatinLetters", "MS Gothic", "IPAGothic"},
+                    FaceCase{"PGothicInLatinLetters", "MS PGothic", "IPAPGothic"},
+                    FaceCase{"MinchoInFullWidthLowerCase", "ｍｓ　明朝", "IPAMincho"},
+                    FaceCase{"UiGothic", "ＭＳ ＵＩ Gothic", "IPAPGothic"},
+                    FaceCase{"InstalledFamily", "IPAPMincho", "IPAPMincho"}),
+    [](const testing::TestParamInfo<FaceCase>& p) { return std::string(p.param.name); });
 
 TEST(FontFallback, UnknownFaceFallsBackWithOneLine) {
     testing::internal::CaptureStderr();

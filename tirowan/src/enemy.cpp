@@ -25,6 +25,9 @@ void Enemy::Init(EnemyKind kind, framework::GraphicsSystem* graphics, double x, 
 }
 
 void Enemy::Update() {
+    if (alive_ == 0) {
+        return;  // finished: restarting its explosion would set off its death a second time
+    }
     if (hp_ > 0.0) {
         Move();
     }

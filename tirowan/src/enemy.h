@@ -21,6 +21,7 @@ class Enemy {
               framework::Sprite* sprite, framework::Sprite* flash_sprite);
 
     // Moves while it has HP; otherwise runs the explosion and clears the alive flag at its end.
+    // A finished enemy (alive flag 0) does nothing.
     void Update();
     void Draw() const;
 

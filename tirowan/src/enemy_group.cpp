@@ -112,23 +112,17 @@ KillTally EnemyGroup::Update() {
     return tally;
 }
 
-// After each removal the scan starts again at the list's second element, so an enemy that
-// becomes first through the removal waits for the next step.
+// Every finished enemy goes in the step its explosion ends, wherever it stands in the list.
 KillTally EnemyGroup::RemoveFinished() {
     KillTally tally;
-    auto it = enemies_.begin();
-    while (it != enemies_.end()) {
+    for (auto it = enemies_.begin(); it != enemies_.end();) {
         if ((*it)->IsAlive()) {
             ++it;
             continue;
         }
         tally.kills += (*it)->KillValue();
         tally.points += (*it)->Score();
-        enemies_.erase(it);
-        it = enemies_.begin();
-        if (it != enemies_.end()) {
-            ++it;
-        }
+        it = enemies_.erase(it);
     }
     return tally;
 }

@@ -191,25 +191,60 @@ TEST_F(EnemyGroupTest, CoreLeavingThePictureIsAKillWithoutPoints) {
     EXPECT_EQ(group.Count(), 1);
 }
 
-TEST_F(EnemyGroupTest, RemovalScanRestartsAtTheSecondElement) {
+TEST_F(EnemyGroupTest, EnemiesEndingTogetherAreAllCreditedInTheirStep) {
     EnemyGroup& group = Make(EnemyKind::Enemy01);
     for (int i = 0; i < 3; ++i) {
         group.Spawn(100, 100);
     }
+    group.Spawn(500, 400);  // out of the bomb's reach: stays
     bomb_.Launch(100, 100, 10, 0);
     group.Collide();
     bomb_.Reset(320, 240);
     for (int step = 1; step <= 60; ++step) {
-        group.Update();
+        EXPECT_EQ(group.Update().kills, 0) << step;
     }
-    // All three end together: the first and the third go; the one that became first waits.
+    // Removing the first makes the second first; it goes in the same step all the same.
+    const KillTally at61 = group.Update();
+    EXPECT_EQ(at61.kills, 3);
+    EXPECT_EQ(at61.points, 300);
+    ASSERT_EQ(group.Count(), 1);
+    EXPECT_GT(Nth(0).Hp(), 0.0);
+}
+
+TEST_F(EnemyGroupTest, TwoSplittersKilledTogetherReleaseTwelveCoresAndAreBothCredited) {
+    EnemyGroup& group = Make(EnemyKind::BigEnemy02);
+    group.Spawn(100, 100);
+    group.Spawn(100, 100);
+    bomb_.Launch(100, 100, 250, 0);  // 25 damage: both die in this collision
+    group.Collide();
+    bomb_.Reset(320, 240);
+    ASSERT_LE(Nth(0).Hp(), 0.0);
+    ASSERT_LE(Nth(1).Hp(), 0.0);
+    for (int step = 1; step <= 60; ++step) {
+        EXPECT_EQ(group.Update().kills, 0) << step;
+    }
+    ASSERT_EQ(group.Cores()->Count(), 12);
     const KillTally at61 = group.Update();
     EXPECT_EQ(at61.kills, 2);
-    EXPECT_EQ(at61.points, 200);
-    ASSERT_EQ(group.Count(), 1);
-    const KillTally at62 = group.Update();
-    EXPECT_EQ(at62.kills, 1);
+    EXPECT_EQ(at61.points, 600);
     EXPECT_EQ(group.Count(), 0);
+    EXPECT_EQ(group.Update().kills, 0);
+    EXPECT_EQ(group.Cores()->Count(), 12);  // still in the picture, none added
+}
+
+TEST_F(EnemyGroupTest, FinishedSplitterRunsNoUpdate) {
+    EnemyGroup& group = Make(EnemyKind::BigEnemy02);
+    group.Spawn(100, 100);
+    Enemy& splitter = Nth(0);
+    splitter.Damage(25);
+    for (int step = 1; step <= 61; ++step) {
+        splitter.Update();
+    }
+    ASSERT_EQ(splitter.IsAlive(), 0);
+    ASSERT_EQ(group.Cores()->Count(), 6);
+    splitter.Update();
+    EXPECT_EQ(splitter.ExplosionTimer(), 0);
+    EXPECT_EQ(group.Cores()->Count(), 6);
 }
 
 TEST_F(EnemyGroupTest, WanderersShareOneRetargetCounter) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ struct LineCase {
     std::string text;
     std::vector<std::pair<std::string, int>> expected;
 };
+
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class RankingFileRead : public ::testing::TestWithParam<LineCase> {};
 

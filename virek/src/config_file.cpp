@@ -75,14 +75,19 @@ Settings ReadSettingsFile(const char* path) {
         return {};
     }
     // Only the first two reads matter; a huge file is not loaded whole.
-    std::string contents(8 * kLineBuffer, '\0');
+    std::string contents(kSettingsFileReadMax, '\0');
     file.read(contents.data(), static_cast<std::streamsize>(contents.size()));
     contents.resize(static_cast<std::size_t>(file.gcount()));
+    return ParseSettingsFile(contents);
+}
+
+Settings ParseSettingsFile(std::string_view bytes) {
+    bytes = bytes.substr(0, kSettingsFileReadMax);
     // Text mode: a carriage return before a line feed is not part of the line.
     std::string text;
-    for (std::size_t i = 0; i < contents.size(); ++i) {
-        if (!(contents[i] == '\r' && i + 1 < contents.size() && contents[i + 1] == '\n')) {
-            text.push_back(contents[i]);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) {
+            text.push_back(bytes[i]);
         }
     }
     return ParseSettings(text);

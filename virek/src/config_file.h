@@ -1,5 +1,6 @@
 #pragma once
 // config.txt: the match mode and the computer-player flag, one decimal number per line.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,6 +21,10 @@ std::int32_t ParseDecimal(std::string_view text);
 // Two lines as a 31-character line reader takes them (a longer line is split); a line that is
 // missing counts as 0.
 Settings ParseSettings(std::string_view contents);
+// The file's bytes as ReadSettingsFile takes them: the first kSettingsFileReadMax bytes, read in
+// text mode (CR LF becomes LF), then ParseSettings.
+inline constexpr std::size_t kSettingsFileReadMax = 256;
+Settings ParseSettingsFile(std::string_view bytes);
 std::string FormatSettings(const Settings& settings);
 
 // A missing or unreadable file gives Festival without the computer player.

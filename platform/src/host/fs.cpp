@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <string>
 
+#include "host/replace_temporaries.h"
+
 namespace platform {
 namespace {
 
@@ -66,7 +68,10 @@ bool ReplaceFileAtomically(std::string_view path_in, std::string_view contents) 
     const std::size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temp = (slash == std::string::npos ? std::string() : dir) + "." + name + ".XXXXXX";
+    const std::string temp_dir = slash == std::string::npos ? std::string() : dir;
+    // Saves killed before their rename leave their temporaries; this save clears them.
+    RemoveStaleReplaceTemporaries(temp_dir, name);
+    std::string temp = ReplaceTemporaryTemplate(temp_dir, name);
 
     const int fd = mkstemp(temp.data());
     if (fd < 0) {

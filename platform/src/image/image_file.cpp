@@ -1,4 +1,7 @@
+#include <sys/stat.h>
+
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,6 +12,7 @@ namespace platform::image {
 namespace {
 
 std::atomic<std::int64_t> g_pixel_limit{kMaxPixels};
+thread_local bool t_size_refused = false;
 constexpr long kMaxFileBytes = 256L * 1024 * 1024;
 
 std::string NativePath(const std::string& path) {
@@ -29,6 +33,39 @@ void SetPixelLimit(std::int64_t max_pixels) {
 
 std::int64_t PixelLimit() {
     return g_pixel_limit.load();
+}
+
+bool DimensionsAllowed(std::int64_t w, std::int64_t h) {
+    if (w <= 0 || h <= 0) {
+        return false;
+    }
+    const bool allowed = w <= kMaxDimension && h <= kMaxDimension && w * h <= PixelLimit();
+    t_size_refused = t_size_refused || !allowed;
+    return allowed;
+}
+
+bool TakeSizeRefusal() {
+    const bool refused = t_size_refused;
+    t_size_refused = false;
+    return refused;
+}
+
+const char* Describe(LoadFailure failure) {
+    switch (failure) {
+        case LoadFailure::None:
+            return "loaded";
+        case LoadFailure::Missing:
+            return "no such file";
+        case LoadFailure::Unreadable:
+            return "the file cannot be read";
+        case LoadFailure::TooLarge:
+            return "too large";
+        case LoadFailure::NotAPicture:
+            return "not a PNG, JPEG, BMP or DDS picture";
+        case LoadFailure::Damaged:
+            return "damaged or unsupported picture data";
+    }
+    return "unknown failure";
 }
 
 void PrepareImage(int w, int h, Image* out) {
@@ -54,50 +91,74 @@ FileFormat DetectFormat(const std::uint8_t* data, std::size_t size) {
     return FileFormat::Unknown;
 }
 
-bool DecodeImage(const std::uint8_t* data, std::size_t size, Image* out) {
-    switch (DetectFormat(data, size)) {
+bool DecodeImage(const std::uint8_t* data, std::size_t size, Image* out, LoadFailure* why) {
+    TakeSizeRefusal();
+    bool ok = false;
+    const FileFormat format = DetectFormat(data, size);
+    switch (format) {
         case FileFormat::Png:
-            return DecodePng(data, size, out);
+            ok = DecodePng(data, size, out);
+            break;
         case FileFormat::Jpeg:
-            return DecodeJpeg(data, size, out);
+            ok = DecodeJpeg(data, size, out);
+            break;
         case FileFormat::Bmp:
-            return DecodeBmp(data, size, out);
+            ok = DecodeBmp(data, size, out);
+            break;
         case FileFormat::Dds:
-            return DecodeDds(data, size, out);
+            ok = DecodeDds(data, size, out);
+            break;
         case FileFormat::Unknown:
+            *out = Image{};
             break;
     }
-    *out = Image{};
-    return false;
-}
-
-bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>* out) {
-    out->clear();
-    std::FILE* f = std::fopen(NativePath(path).c_str(), "rb");
-    if (f == nullptr) {
-        return false;
-    }
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    long length = ok ? std::ftell(f) : -1;
-    ok = ok && length >= 0 && length <= kMaxFileBytes && std::fseek(f, 0, SEEK_SET) == 0;
-    if (ok) {
-        out->resize(static_cast<std::size_t>(length));
-        ok = length == 0 || std::fread(out->data(), 1, out->size(), f) == out->size();
-    }
-    std::fclose(f);
-    if (!ok) {
-        out->clear();
+    const bool size_refused = TakeSizeRefusal();
+    if (why != nullptr) {
+        *why = ok                              ? LoadFailure::None
+               : format == FileFormat::Unknown ? LoadFailure::NotAPicture
+               : size_refused                  ? LoadFailure::TooLarge
+                                               : LoadFailure::Damaged;
     }
     return ok;
 }
 
-bool LoadImageFile(const std::string& path, Image* out) {
+bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>* out, LoadFailure* why) {
+    out->clear();
+    LoadFailure failure = LoadFailure::None;
+    std::FILE* f = std::fopen(NativePath(path).c_str(), "rb");
+    if (f == nullptr) {
+        failure =
+            (errno == ENOENT || errno == ENOTDIR) ? LoadFailure::Missing : LoadFailure::Unreadable;
+    } else {
+        struct stat st {};
+        if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+            failure = LoadFailure::Unreadable;  // a directory or device has no size to read
+        } else if (st.st_size > kMaxFileBytes) {
+            failure = LoadFailure::TooLarge;
+        } else {
+            out->resize(static_cast<std::size_t>(st.st_size));
+            if (!out->empty() && std::fread(out->data(), 1, out->size(), f) != out->size()) {
+                failure = LoadFailure::Unreadable;
+            }
+        }
+        std::fclose(f);
+    }
+    if (failure != LoadFailure::None) {
+        out->clear();
+    }
+    if (why != nullptr) {
+        *why = failure;
+    }
+    return failure == LoadFailure::None;
+}
+
+bool LoadImageFile(const std::string& path, Image* out, LoadFailure* why) {
     std::vector<std::uint8_t> bytes;
-    if (!ReadFileBytes(path, &bytes)) {
+    if (!ReadFileBytes(path, &bytes, why)) {
         *out = Image{};
         return false;
     }
-    return DecodeImage(bytes.data(), bytes.size(), out);
+    return DecodeImage(bytes.data(), bytes.size(), out, why);
 }
 
 bool WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {

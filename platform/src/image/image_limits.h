@@ -6,10 +6,10 @@
 
 namespace platform::image {
 
-// True when a picture of w × h may be allocated.
-inline bool DimensionsAllowed(std::int64_t w, std::int64_t h) {
-    return w > 0 && h > 0 && w <= kMaxDimension && h <= kMaxDimension && w * h <= PixelLimit();
-}
+// True when a picture of w × h may be allocated. Refusing a positive size over the limits is
+// remembered for this thread until TakeSizeRefusal, so a loader can say why a file failed.
+bool DimensionsAllowed(std::int64_t w, std::int64_t h);
+bool TakeSizeRefusal();
 
 // Allocates out's pixel buffer for w × h (already checked) and sets the size fields.
 void PrepareImage(int w, int h, Image* out);

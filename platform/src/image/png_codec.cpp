@@ -28,6 +28,31 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
     src->offset += count;
 }
 
+std::uint32_t BigEndian32(const std::uint8_t* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+           std::uint32_t{p[3]};
+}
+
+// True when every chunk up to IEND has its data and CRC within the file. libpng allocates a
+// chunk's declared length before reading it and only warns when that length is absurd, so a
+// tiny file claiming a 2 GB chunk would cost that much memory and seconds before failing. A
+// file that ends before IEND is left to libpng, which stops at the missing bytes.
+bool ChunksFitInFile(const std::uint8_t* data, std::size_t size) {
+    constexpr std::size_t kHeader = 8, kCrc = 4;
+    std::size_t at = 8;  // after the signature
+    while (size - at >= kHeader) {
+        const std::size_t length = BigEndian32(data + at);
+        if (length > size - at - kHeader || kCrc > size - at - kHeader - length) {
+            return false;
+        }
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) {
+            break;
+        }
+        at += kHeader + length + kCrc;
+    }
+    return true;
+}
+
 void OnError(png_structp png, png_const_charp) {
     png_longjmp(png, 1);
 }
@@ -40,7 +65,8 @@ bool ReadRows(png_structp png, png_infop info, MemorySource* source, Image* imag
         return false;
     }
     png_set_read_fn(png, source, ReadFromMemory);
-    png_set_user_limits(png, kMaxDimension, kMaxDimension);
+    // Sizes are checked by DimensionsAllowed (before any row is allocated), so that a refusal
+    // is known as such rather than lost in a libpng error.
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
@@ -78,7 +104,8 @@ bool ReadRows(png_structp png, png_infop info, MemorySource* source, Image* imag
 
 bool DecodePng(const std::uint8_t* data, std::size_t size, Image* out) {
     *out = Image{};
-    if (data == nullptr || size < 8 || png_sig_cmp(data, 0, 8) != 0) {
+    if (data == nullptr || size < 8 || png_sig_cmp(data, 0, 8) != 0 ||
+        !ChunksFitInFile(data, size)) {
         return false;
     }
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);

@@ -21,7 +21,8 @@ struct ImageInfo {
 
 // Default loader: file size, A8R8G8B8 (or X8R8G8B8 for pictures without alpha). On failure
 // *texture is left null and a negative result returned: kErrNotFound for a missing file,
-// kErrInvalidData for one no decoder reads. Paths may use '\\' separators.
+// kErrInvalidData for one no decoder reads. Paths may use '\\' separators. A file that fails
+// gives one line on stderr naming it and why; the same failure of that file is not repeated.
 // Reads PNG, JPEG, BMP and DDS.
 Result CreateTextureFromFile(Device* device, const char* path, Texture** texture);
 

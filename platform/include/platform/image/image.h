@@ -42,16 +42,30 @@ struct Image {
 
 FileFormat DetectFormat(const std::uint8_t* data, std::size_t size);
 
+// Why a picture file could not be loaded.
+enum class LoadFailure {
+    None,
+    Missing,      // no such file
+    Unreadable,   // no permission, not a regular file, or a read error
+    TooLarge,     // a file over 256 MB, or a picture beyond the size limits
+    NotAPicture,  // none of the four formats
+    Damaged,      // one of the four formats that its decoder does not read
+};
+// A few words for a message ("no such file", ...).
+const char* Describe(LoadFailure failure);
+
 bool DecodePng(const std::uint8_t* data, std::size_t size, Image* out);
 bool DecodeJpeg(const std::uint8_t* data, std::size_t size, Image* out);
 bool DecodeBmp(const std::uint8_t* data, std::size_t size, Image* out);
 bool DecodeDds(const std::uint8_t* data, std::size_t size, Image* out);
-// Any of the four, chosen by the file's signature.
-bool DecodeImage(const std::uint8_t* data, std::size_t size, Image* out);
+// Any of the four, chosen by the file's signature. On failure *why (when given) says why.
+bool DecodeImage(const std::uint8_t* data, std::size_t size, Image* out,
+                 LoadFailure* why = nullptr);
 
 // Whole file into memory. Game paths may use '\\' separators. Files over 256 MB are refused.
-bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>* out);
-bool LoadImageFile(const std::string& path, Image* out);
+bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>* out,
+                   LoadFailure* why = nullptr);
+bool LoadImageFile(const std::string& path, Image* out, LoadFailure* why = nullptr);
 
 // Encoders take width × height pixels 0xAARRGGBB with a row pitch in pixels.
 struct PixelsView {
