@@ -124,8 +124,8 @@ void DrawOptions(Canvas& c) {
     for (int y : {104, 189, 309}) {
         c.FillRect(30, static_cast<float>(y), 300, 1.5f, Argb(140, 255, 255, 255));
     }
-    c.DrawText(SansFont(15, false), "Z opens a row and chooses; the choice lasts until you quit.",
-               {200, 431, 640, 459}, kCentred, Argb(255, 220, 210, 240));
+    c.DrawText(SansFont(14, false), "Z opens a row and chooses; the choice lasts until you quit.",
+               {0, 462, 640, 480}, kCentred, Argb(255, 220, 210, 240));
 }
 
 // Text ending at x `right`, vertically centred in the 32-pixel row at y.

@@ -233,6 +233,13 @@ int ShowMessageBox(SDL_Window* owner, std::string_view text, std::string_view ca
                 SDL_Delay(kPollMs);
                 continue;
             }
+            if (e.type == SDL_KEYUP && owner != nullptr) {
+                // A key released while the box is up is released for its owner too, or the
+                // owner's key state would hold it down after the box.
+                SDL_Event up = e;
+                up.key.windowID = SDL_GetWindowID(owner);
+                deferred.push_back(up);
+            }
             if (e.type == SDL_QUIT) {
                 // Asked to end the program while the box is up: close it and pass the request on.
                 deferred.push_back(e);
@@ -253,6 +260,7 @@ int ShowMessageBox(SDL_Window* owner, std::string_view text, std::string_view ca
     }
     if (owner != nullptr) {
         SDL_RaiseWindow(owner);
+        SDL_SetWindowInputFocus(owner);  // no window manager hands the focus back
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return answer;
