@@ -23,7 +23,6 @@
 namespace {
 
 using namespace tavulora;
-namespace gfx = platform::gfx;
 
 class Game {
   public:
@@ -33,36 +32,23 @@ class Game {
         if (chdir(dir != nullptr ? dir : TAVULORA_RUN_DIR) != 0) {
             std::abort();
         }
-        platform::WindowClass wc;
-        wc.procedure = MainWindowProc;
-        wc.class_name = kWindowClass;
-        platform::RegisterClassEx(wc);
-        window_ = platform::CreateWindowEx(
-            0, kWindowClass, kWindowTitle,
-            platform::kWsVisible | platform::kWsSysMenu | platform::kWsMinimizeBox,
-            platform::kCwUseDefault, platform::kCwUseDefault, 640, 480, nullptr,
-            platform::ProgramInstance());
-        d3d_ = gfx::Direct3D::Create(31);
-        params_ = GamePresentParameters(window_);
-        device_ = CreateGameDevice(d3d_, window_, &params_);
-        SetStartupStates(device_);
-        LoadTextures(device_, textures_);
+        if (!OpenGameDisplay(platform::ProgramInstance(), MainWindowProc, display_)) {
+            std::abort();
+        }
+        LoadTextures(display_.device, textures_);
     }
     ~Game() {
         ReleaseTextures(textures_);
-        device_->Release();
-        d3d_->Release();
-        platform::DestroyWindow(window_);
+        CloseGameDisplay(display_);
         platform::SetCurrentHost(nullptr);
     }
-    void Frame(Globals& g) { RunFrame(device_, textures_, &params_, window_, g); }
+    void Frame(Globals& g) {
+        RunFrame(display_.device, textures_, &display_.params, display_.window, g);
+    }
 
   private:
     std::unique_ptr<platform::HeadlessHost> host_;
-    platform::WindowHandle window_ = nullptr;
-    gfx::Direct3D* d3d_ = nullptr;
-    gfx::Device* device_ = nullptr;
-    gfx::PresentParameters params_;
+    GameDisplay display_;
     TextureTable textures_;
 };
 

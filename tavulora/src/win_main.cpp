@@ -1,7 +1,6 @@
 #include "win_main.h"
 
 #include "device_setup.h"
-#include "platform/gfx/device.h"
 #include "platform/message.h"
 #include "platform/message_box.h"
 #include "run_frame.h"
@@ -9,10 +8,6 @@
 
 namespace tavulora {
 namespace {
-
-namespace gfx = platform::gfx;
-
-constexpr std::uint32_t kSdkVersion = 31;
 
 std::int32_t g_quit = 0;  // set by WM_DESTROY
 
@@ -35,54 +30,32 @@ platform::LResult MainWindowProc(platform::WindowHandle window, std::uint32_t me
 
 int RunProgram(platform::InstanceHandle instance, Globals& g, const FrameObserver& after_frame) {
     g_quit = 0;
-    gfx::Direct3D* d3d = gfx::Direct3D::Create(kSdkVersion);
-    if (d3d == nullptr) {
+    GameDisplay display;
+    if (!OpenGameDisplay(instance, MainWindowProc, display)) {
+        if (display.d3d != nullptr) {
+            platform::MessageBox(nullptr, "Failed Initting", "Error", platform::kMbOk);
+        }
+        CloseGameDisplay(display);
         return 0;
     }
-    platform::WindowClass wc;
-    wc.style = 0;
-    wc.procedure = MainWindowProc;
-    wc.instance = instance;
-    wc.background = platform::kBackgroundWhite;
-    wc.class_name = kWindowClass;
-    platform::RegisterClassEx(wc);
-    const platform::WindowHandle window = platform::CreateWindowEx(
-        0, kWindowClass, kWindowTitle,
-        platform::kWsVisible | platform::kWsSysMenu | platform::kWsMinimizeBox,
-        platform::kCwUseDefault, platform::kCwUseDefault, 640, 480, nullptr, instance);
-
-    gfx::PresentParameters params = GamePresentParameters(window);
-    gfx::Device* device = CreateGameDevice(d3d, window, &params);
-    if (device == nullptr) {
-        platform::MessageBox(nullptr, "Failed Initting", "Error", platform::kMbOk);
-        d3d->Release();
-        platform::DestroyWindow(window);
-        platform::UnregisterClass(kWindowClass);
-        return 0;
-    }
-    SetStartupStates(device);
     TextureTable textures;
-    LoadTextures(device, textures);
+    LoadTextures(display.device, textures);
 
+    // At most one message per frame; every frame waits for its retrace in the present.
     while (g_quit == 0) {
         platform::Message msg;
         if (platform::PeekMessage(&msg, nullptr, 0, 0, platform::kPmRemove)) {
             platform::TranslateMessage(&msg);
             platform::DispatchMessage(&msg);
         }
-        RunFrame(device, textures, &params, window, g);
+        RunFrame(display.device, textures, &display.params, display.window, g);
         if (after_frame && !after_frame(g)) {
             break;
         }
     }
 
-    d3d->Release();
-    device->Release();
+    CloseGameDisplay(display);
     ReleaseTextures(textures);
-    if (platform::IsWindow(window)) {
-        platform::DestroyWindow(window);
-    }
-    platform::UnregisterClass(kWindowClass);
     return 0;
 }
 

@@ -2,13 +2,11 @@
 // The program entry: the "Tavulora" window, the render device, the pictures and the frame loop.
 #include <functional>
 
+#include "device_setup.h"
 #include "globals.h"
 #include "platform/window.h"
 
 namespace tavulora {
-
-inline constexpr const char* kWindowClass = "TEST";
-inline constexpr const char* kWindowTitle = "Tavulora";
 
 // Runs the game on the current host until its window is destroyed; returns 0.
 int WinMain(platform::InstanceHandle instance);

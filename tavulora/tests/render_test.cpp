@@ -33,20 +33,9 @@ class RenderTest : public ::testing::Test {
         gfx::SetDeviceFaults({});
         host_ = std::make_unique<platform::HeadlessHost>();
         platform::SetCurrentHost(host_.get());
-        platform::WindowClass wc;
-        wc.procedure = MainWindowProc;
-        wc.class_name = kWindowClass;
-        ASSERT_TRUE(platform::RegisterClassEx(wc));
-        window_ = platform::CreateWindowEx(
-            0, kWindowClass, kWindowTitle,
-            platform::kWsVisible | platform::kWsSysMenu | platform::kWsMinimizeBox,
-            platform::kCwUseDefault, platform::kCwUseDefault, 640, 480, nullptr,
-            platform::ProgramInstance());
-        d3d_ = gfx::Direct3D::Create(31);
-        params_ = GamePresentParameters(window_);
-        device_ = CreateGameDevice(d3d_, window_, &params_);
-        ASSERT_NE(device_, nullptr) << "the device takes R5G6B5 with D16";
-        SetStartupStates(device_);
+        ASSERT_TRUE(OpenGameDisplay(platform::ProgramInstance(), MainWindowProc, display_))
+            << "the device takes R5G6B5 with D16";
+        device_ = display_.device;
         for (int slot = 0; slot < kSlotCount; ++slot) {
             if (slot == 18 || slot == 19) {
                 continue;
@@ -67,12 +56,7 @@ class RenderTest : public ::testing::Test {
     }
     void TearDown() override {
         ReleaseTextures(textures_);
-        if (device_ != nullptr) {
-            device_->Release();
-        }
-        d3d_->Release();
-        platform::DestroyWindow(window_);
-        platform::UnregisterClass(kWindowClass);
+        CloseGameDisplay(display_);
         platform::SetCurrentHost(nullptr);
     }
 
@@ -80,7 +64,7 @@ class RenderTest : public ::testing::Test {
         textures_.slots[static_cast<std::size_t>(slot)]->Release();
         textures_.slots[static_cast<std::size_t>(slot)] = nullptr;
     }
-    void Frame() { RunFrame(device_, textures_, &params_, window_, g_); }
+    void Frame() { RunFrame(device_, textures_, &display_.params, display_.window, g_); }
     std::uint32_t Pixel(int x, int y) const {
         const platform::FrameView frame = device_->BackBuffer();
         return frame.pixels[y * frame.pitch + x] & 0xFFFFFFu;
@@ -91,10 +75,8 @@ class RenderTest : public ::testing::Test {
     }
 
     std::unique_ptr<platform::HeadlessHost> host_;
-    platform::WindowHandle window_ = nullptr;
-    gfx::Direct3D* d3d_ = nullptr;
+    GameDisplay display_;
     gfx::Device* device_ = nullptr;
-    gfx::PresentParameters params_;
     TextureTable textures_;
     Globals g_;
 };
