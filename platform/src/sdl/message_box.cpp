@@ -235,6 +235,13 @@ int ShowMessageBox(SDL_Window* owner, std::string_view text, std::string_view ca
                 SDL_Delay(kPollMs);
                 continue;
             }
+            if (e.type == SDL_KEYUP && owner != nullptr) {
+                // A key released while the box is up is released for its owner too, or the
+                // owner's key state would hold it down after the box.
+                SDL_Event up = e;
+                up.key.windowID = SDL_GetWindowID(owner);
+                deferred.push_back(up);
+            }
             if (e.type == SDL_QUIT) {
                 // Asked to end the program while the box is up: close it and pass the request on.
                 deferred.push_back(e);
