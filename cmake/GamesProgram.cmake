@@ -47,7 +47,7 @@ function(games_add_program game)
       set(xvfb XVFB)
     endif()
     games_add_test(NAME ${game}_${name} SOURCES ${src} ${test_helpers} LIBS ${game}_core
-                   WORKING_DIRECTORY ${test_dir} ${xvfb})
+                   WORKING_DIRECTORY ${test_dir} LABELS ${game} ${xvfb})
     if(xvfb)
       add_dependencies(${game}_${name} ${game})  # window tests start the program itself
     endif()

@@ -16,6 +16,7 @@
 #include "host/local_time.h"
 #include "host/window_system.h"
 #include "platform/keys.h"
+#include "sdl/class_pictures.h"
 #include "sdl/message_box.h"
 #include "sdl/sdl_keymap.h"
 
@@ -156,6 +157,7 @@ struct SdlHost::Impl {
                 SDL_Log("window: %s", SDL_GetError());
                 return;
             }
+            sdl::ApplyClassPictures(w.window, s.icon, s.cursor);
             if (s.full_screen) {
                 EnterFullScreen(w.window);
             }
@@ -585,6 +587,13 @@ Point SdlHost::CursorPosition() {
     }
     int wx = 0, wy = 0;
     SDL_GetWindowPosition(w->window, &wx, &wy);
+    // The position of the latest motion event over the window (kept when the pointer has left
+    // it): SDL's global state under X11 can stay at its first reading.
+    if (SDL_Window* focus = SDL_GetMouseFocus(); focus == w->window || !focus) {
+        SDL_GetMouseState(&gx, &gy);
+        gx += wx;
+        gy += wy;
+    }
     const Point p = Impl::ToPicture(*w, gx - wx, gy - wy);
     return {w->spec.client_origin.x + p.x, w->spec.client_origin.y + p.y};
 }
