@@ -8,6 +8,7 @@
 
 #include "game.h"
 #include "platform/keys.h"
+#include "status_text.h"
 
 namespace brickfall {
 namespace {
@@ -265,6 +266,63 @@ TEST(Clear, EmptyGridClearsBeforeAnythingMoves) {
     EXPECT_EQ(g.ball.x, 100);  // neither the ball ...
     EXPECT_EQ(g.PaddleX, 50);  // ... nor the paddle moved
     EXPECT_EQ(g.ball.levelPoints, 0);
+}
+
+TEST(Clear, PathsFromTheClearScreen) {
+    struct Case {
+        const char* name;
+        int number;  // StageNumber on the clear screen (already raised)
+        int key;
+        int state_after;
+        const char* text_start;
+    };
+    const Case cases[] = {
+        {"joke_space_title", 1, kVkSpace, kTitle, "ネタステージをクリア！"},
+        {"joke_enter_stays", 1, kVkReturn, kStageClear, "ネタステージをクリア！"},
+        {"stage1_enter_next", 2, kVkReturn, kServe, "ステージクリア！"},
+        {"stage1_space_stays", 2, kVkSpace, kStageClear, "ステージクリア！"},
+        {"stage4_enter_next", 5, kVkReturn, kServe, "ステージクリア！"},
+        {"stage5_space_title", 6, kVkSpace, kTitle, "全ステージクリア！"},
+        {"stage5_enter_stays", 6, kVkReturn, kStageClear, "全ステージクリア！"},
+        {"hidden_space_title", 8, kVkSpace, kTitle, "裏ステージを1個クリア！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game g = Playing();
+        g.state = kStageClear;
+        g.StageNumber = c.number;
+        g.stage.lives = 1;
+        EXPECT_EQ(StatusText(g).rfind(c.text_start, 0), 0u) << StatusText(g);
+        Tick(g, Keys({c.key}));
+        EXPECT_EQ(g.state, c.state_after);
+        if (c.state_after == kServe) {
+            // The next file of the run, lives carried over plus its tens digit.
+            Stage next;
+            ASSERT_TRUE(next.Load(StageFileName(c.number), true));
+            EXPECT_EQ(g.StageNumber, c.number);
+            EXPECT_EQ(g.stage.StageParam, next.StageParam);
+            EXPECT_EQ(g.stage.lives, 1 + next.LivesAdded());
+        }
+    }
+}
+
+TEST(Title, EnterAndTheChordPickStageFiles) {
+    Game g;
+    Tick(g, Keys({kVkReturn}));
+    EXPECT_EQ(g.state, kServe);
+    EXPECT_EQ(g.StageNumber, 1);
+    EXPECT_EQ(g.stage.lives, 3);
+    // Digits without the chord do nothing; with it, 1 ... 9 then 0, the last one held wins.
+    Game h;
+    Tick(h, Keys({kVk0 + 7}));
+    EXPECT_EQ(h.state, kTitle);
+    Tick(h, Keys({kVkControl, kVkShift, kVkMenu, kVk0 + 7, kVk0 + 0}));
+    EXPECT_EQ(h.state, kServe);
+    EXPECT_EQ(h.StageNumber, 0);
+    Game k;
+    Tick(k, Keys({kVkControl, kVkShift, kVkMenu, kVk0 + 9, kVk0 + 6, kVkReturn}));
+    EXPECT_EQ(k.StageNumber, 9);
+    EXPECT_EQ(StatusText(k).rfind("ステージ:9 / レベル:0 (", 0), 0u) << StatusText(k);
 }
 
 }  // namespace

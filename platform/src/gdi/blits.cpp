@@ -131,6 +131,18 @@ bool Copy(DcHandle dst, const Axis& ax, const Axis& ay, DcHandle src, std::uint3
     return true;
 }
 
+// The context's pixel at (x, y), or null outside its surface (lock held).
+std::uint32_t* PixelAt(GdiState& state, DcHandle dc, int x, int y) {
+    if (!state.Live(dc) || !dc->Target()) {
+        return nullptr;
+    }
+    PixelSurface& s = *dc->Target();
+    if (x < 0 || y < 0 || x >= s.width || y >= s.height) {
+        return nullptr;
+    }
+    return s.Row(y) + x;
+}
+
 }  // namespace
 
 bool BitBlt(DcHandle dst, int x, int y, int width, int height, DcHandle src, int src_x, int src_y,
@@ -174,27 +186,18 @@ int FillRect(DcHandle dc, const Rect* rect, BrushHandle brush) {
 ColorRef GetPixel(DcHandle dc, int x, int y) {
     GdiState& state = GdiState::Get();
     std::lock_guard lock(state.mutex);
-    if (!state.Live(dc) || !dc->Target()) {
-        return kClrInvalid;
-    }
-    PixelSurface& s = *dc->Target();
-    if (x < 0 || y < 0 || x >= s.width || y >= s.height) {
-        return kClrInvalid;
-    }
-    return ColorFromPixel(s.Row(y)[x]);
+    const std::uint32_t* pixel = PixelAt(state, dc, x, y);
+    return pixel ? ColorFromPixel(*pixel) : kClrInvalid;
 }
 
 ColorRef SetPixel(DcHandle dc, int x, int y, ColorRef color) {
     GdiState& state = GdiState::Get();
     std::lock_guard lock(state.mutex);
-    if (!state.Live(dc) || !dc->Target()) {
+    std::uint32_t* pixel = PixelAt(state, dc, x, y);
+    if (!pixel) {
         return kClrInvalid;
     }
-    PixelSurface& s = *dc->Target();
-    if (x < 0 || y < 0 || x >= s.width || y >= s.height) {
-        return kClrInvalid;
-    }
-    s.Row(y)[x] = PixelFromColor(color);
+    *pixel = PixelFromColor(color);
     return color & 0xFFFFFF;
 }
 

@@ -36,15 +36,18 @@ text::Rect DrawnArea(const text::Font& font, std::string_view utf8, const text::
     return area;
 }
 
+// Sets one field of the context's state; the old value, or `failed` for a dead context.
+template <typename T>
+T ExchangeState(DcHandle dc, T DeviceContext::*field, T value, T failed) {
+    GdiState& state = GdiState::Get();
+    std::lock_guard lock(state.mutex);
+    return state.Live(dc) ? std::exchange(dc->*field, value) : failed;
+}
+
 }  // namespace
 
 ColorRef SetTextColor(DcHandle dc, ColorRef color) {
-    GdiState& state = GdiState::Get();
-    std::lock_guard lock(state.mutex);
-    if (!state.Live(dc)) {
-        return kClrInvalid;
-    }
-    return std::exchange(dc->text_color, color & 0xFFFFFF);
+    return ExchangeState(dc, &DeviceContext::text_color, color & 0xFFFFFF, kClrInvalid);
 }
 
 ColorRef GetTextColor(DcHandle dc) {
@@ -54,21 +57,14 @@ ColorRef GetTextColor(DcHandle dc) {
 }
 
 ColorRef SetBkColor(DcHandle dc, ColorRef color) {
-    GdiState& state = GdiState::Get();
-    std::lock_guard lock(state.mutex);
-    if (!state.Live(dc)) {
-        return kClrInvalid;
-    }
-    return std::exchange(dc->bk_color, color & 0xFFFFFF);
+    return ExchangeState(dc, &DeviceContext::bk_color, color & 0xFFFFFF, kClrInvalid);
 }
 
 int SetBkMode(DcHandle dc, int mode) {
-    GdiState& state = GdiState::Get();
-    std::lock_guard lock(state.mutex);
-    if (!state.Live(dc) || (mode != kTransparent && mode != kOpaque)) {
+    if (mode != kTransparent && mode != kOpaque) {
         return 0;
     }
-    return std::exchange(dc->bk_mode, mode);
+    return ExchangeState(dc, &DeviceContext::bk_mode, mode, 0);
 }
 
 int GetBkMode(DcHandle dc) {

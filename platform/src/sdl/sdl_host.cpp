@@ -587,9 +587,9 @@ Point SdlHost::CursorPosition() {
     }
     int wx = 0, wy = 0;
     SDL_GetWindowPosition(w->window, &wx, &wy);
-    // The position of the latest motion event over the window (kept when the pointer has left
-    // it): SDL's global state under X11 can stay at its first reading.
-    if (SDL_Window* focus = SDL_GetMouseFocus(); focus == w->window || !focus) {
+    // Over the window, the position of its latest motion event: SDL's global state under X11
+    // can stay at its first reading while the pointer moves inside the window.
+    if (SDL_GetMouseFocus() == w->window) {
         SDL_GetMouseState(&gx, &gy);
         gx += wx;
         gy += wy;
