@@ -35,32 +35,57 @@ void FillStage(Game& game) {
     game.ball = {300, 200, 4, -4, 0};
 }
 
+// A window of the game on the headless host (the frame is copied there, as a real host does).
+class HeadlessWindow {
+  public:
+    HeadlessWindow() {
+        SetCurrentHost(&host_);
+        RegisterResources(EmbeddedResources());
+        WindowClass wc;
+        wc.procedure = GameWindowProc;
+        wc.class_name = std::string(kClassName);
+        RegisterClassEx(wc);
+        window_ = CreateWindowEx(0, kClassName, kWindowTitle, kWsCaption | kWsSysMenu, 0, 0, 646,
+                                 512, nullptr, ProgramInstance());
+        ShowWindow(window_, kSwShow);
+        host_.PushMouseMove(300, 470);
+    }
+    ~HeadlessWindow() {
+        DestroyWindow(window_);
+        UnregisterClass(kClassName);
+        SetCurrentHost(nullptr);
+    }
+    // The timer message as the loop dispatches it: tick, invalidate, paint, present.
+    void Tick() { SendMessage(window_, kWmTimer, 1, 0); }
+    std::uint64_t Frames() const { return host_.FrameCount(); }
+
+  private:
+    HeadlessHost host_;
+    WindowHandle window_ = nullptr;
+};
+
 void BM_TickWithFullStage(benchmark::State& state) {
-    HeadlessHost host;
-    SetCurrentHost(&host);
-    RegisterResources(EmbeddedResources());
-    WindowClass wc;
-    wc.procedure = GameWindowProc;
-    wc.class_name = std::string(kClassName);
-    RegisterClassEx(wc);
-    const WindowHandle window = CreateWindowEx(0, kClassName, kWindowTitle, kWsCaption | kWsSysMenu,
-                                               0, 0, 646, 512, nullptr, ProgramInstance());
-    ShowWindow(window, kSwShow);
+    HeadlessWindow window;
     Game& game = TheGame();
     FillStage(game);
-    host.PushMouseMove(300, 470);
     for (auto _ : state) {
-        // The timer message as the loop dispatches it: tick, invalidate, paint, present.
-        SendMessage(window, kWmTimer, 1, 0);
+        window.Tick();
         if (game.state != kPlay || game.stage.HitPointsLeft() < kCells) {
             FillStage(game);
         }
     }
-    state.counters["frames"] = static_cast<double>(host.FrameCount());
-    DestroyWindow(window);
-    SetCurrentHost(nullptr);
+    state.counters["frames"] = static_cast<double>(window.Frames());
 }
 BENCHMARK(BM_TickWithFullStage)->Unit(benchmark::kMicrosecond)->Repetitions(9);
+
+// The title screen's tick: what the program itself spends while it waits for Enter.
+void BM_TickOnTitle(benchmark::State& state) {
+    HeadlessWindow window;
+    for (auto _ : state) {
+        window.Tick();
+    }
+}
+BENCHMARK(BM_TickOnTitle)->Unit(benchmark::kMicrosecond)->Repetitions(9);
 
 double CpuSeconds() {
     rusage usage{};
