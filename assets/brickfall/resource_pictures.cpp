@@ -102,10 +102,10 @@ void DrawIcon(Canvas& c) {
     c.FillRect(6 * s, 28 * s, 20 * s, 2.5f * s, Argb(255, 60, 150, 230));
 }
 
-// An arrow whose tip is the top-left pixel.
+// An arrow whose (outlined) tip is the top-left pixel.
 void DrawCursor(Canvas& c) {
-    const std::vector<PointF> arrow = {{0, 0},   {0, 19}, {5, 15}, {9, 23},
-                                       {12, 22}, {8, 14}, {14, 14}};
+    const std::vector<PointF> arrow = {{1, 1},   {1, 20}, {6, 16}, {10, 24},
+                                       {13, 23}, {9, 15}, {15, 15}};
     c.Polygon(arrow, Argb(255, 255, 255, 255));
     c.Outline(Argb(255, 0, 0, 0), 1);
 }
