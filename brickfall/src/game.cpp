@@ -20,7 +20,9 @@ void FollowMouse(Game& game, const TickInput& input) {
 void EnterStage(Game& game, int number, bool new_game) {
     const std::string file = StageFileName(number);
     if (!game.stage.Load(file, new_game)) {
-        std::fprintf(stderr, "brickfall: cannot read %s\n", file.c_str());
+        if (game.refused_file != file) {  // a key held on the title asks again every tick
+            std::fprintf(stderr, "brickfall: cannot read %s\n", file.c_str());
+        }
         game.refused_file = file;
         game.state = kTitle;
         return;

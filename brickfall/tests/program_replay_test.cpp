@@ -2,6 +2,7 @@
 // over in the play colour, refused stage files, and the single instance.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "platform/image/image.h"
@@ -186,43 +187,49 @@ TEST(ProgramReplay, RefusedStageFileKeepsTheTitleAndNamesIt) {
     dir.Write("StageData/stage01.dat", "2510" + std::string(256, '1'));
     ProgramRun run;
     int red_one_line = 0;
+    const int chord_3[] = {kVkControl, kVkShift, kVkMenu, kVk0 + 3};
+    const int chord_c[] = {kVkControl, kVkShift, kVkMenu, kVkA + ('C' - 'A')};
+    ::testing::internal::CaptureStderr();
     run.Run(
         [&](ProgramRun& r, Game& game, int tick) {
             switch (tick) {
                 case 1:
                     red_one_line = CountStatus(r.Host(), false);
-                    for (const int k : {kVkControl, kVkShift, kVkMenu, kVk0 + 3}) {
+                    for (const int k : chord_3) {
                         r.Press(k);
                     }
                     break;
                 case 2:
+                case 3:  // still held: asked again, still refused
                     EXPECT_EQ(game.state, kTitle);
                     EXPECT_EQ(game.refused_file, "StageData\\stage03.dat");
                     // Two red lines now: the refusal above the title's line.
                     EXPECT_GT(CountStatus(r.Host(), false), red_one_line + 100);
-                    for (const int k : {kVkControl, kVkShift, kVkMenu, kVk0 + 3}) {
-                        r.Release(k);
+                    if (tick == 3) {
+                        for (const int k : chord_3) {
+                            r.Release(k);
+                        }
+                        r.Press(kVkReturn);
                     }
-                    r.Press(kVkReturn);
                     break;
-                case 3:
+                case 4:
                     EXPECT_EQ(game.state, kServe);  // stage 1 is there
                     EXPECT_TRUE(game.refused_file.empty());
                     r.Release(kVkReturn);
                     game.state = kPlay;
-                    for (const int k : {kVkControl, kVkShift, kVkMenu, kVkA + ('C' - 'A')}) {
+                    for (const int k : chord_c) {
                         r.Press(k);
                     }
                     break;
-                case 4:
+                case 5:
                     EXPECT_EQ(game.state, kStageClear);
                     EXPECT_EQ(game.StageNumber, 2);
-                    for (const int k : {kVkControl, kVkShift, kVkMenu, kVkA + ('C' - 'A')}) {
+                    for (const int k : chord_c) {
                         r.Release(k);
                     }
                     r.Press(kVkReturn);
                     break;
-                case 5:
+                case 6:
                     // The next stage cannot be read: back on the title, never a frozen serve.
                     EXPECT_EQ(game.state, kTitle);
                     EXPECT_EQ(game.refused_file, "StageData\\stage02.dat");
@@ -233,6 +240,17 @@ TEST(ProgramReplay, RefusedStageFileKeepsTheTitleAndNamesIt) {
             }
         },
         50);
+    // One line per refusal, however long the keys are held.
+    std::string lines;
+    std::istringstream err(::testing::internal::GetCapturedStderr());
+    for (std::string line; std::getline(err, line);) {
+        if (line.rfind("brickfall:", 0) == 0) {
+            lines += line + "\n";
+        }
+    }
+    EXPECT_EQ(lines,
+              "brickfall: cannot read StageData\\stage03.dat\n"
+              "brickfall: cannot read StageData\\stage02.dat\n");
 }
 
 TEST(ProgramReplay, SecondStartEndsAtOnce) {
