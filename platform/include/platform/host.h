@@ -38,6 +38,8 @@ struct NativeWindow {
     bool visible = false;
     bool full_screen = false;  // desktop full screen, picture letterboxed
     std::uint32_t background = 0xFFFFFF;
+    std::string icon;  // the class's resources (platform/resources.h); empty for none
+    std::string cursor;
 };
 
 class Host {

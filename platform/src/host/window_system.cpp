@@ -144,6 +144,10 @@ NativeWindow WindowSystem::NativeStateLocked(WindowHandle w) const {
     n.visible = w->visible;
     n.full_screen = IsFullScreenStyle(w->style);
     n.background = w->background;
+    if (const auto c = classes_.find(Lower(w->class_name)); c != classes_.end()) {
+        n.icon = c->second.icon;
+        n.cursor = c->second.cursor;
+    }
     return n;
 }
 

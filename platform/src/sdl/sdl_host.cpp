@@ -16,6 +16,7 @@
 #include "host/local_time.h"
 #include "host/window_system.h"
 #include "platform/keys.h"
+#include "sdl/class_pictures.h"
 #include "sdl/message_box.h"
 #include "sdl/sdl_keymap.h"
 #include "sdl/window_presenter.h"
@@ -149,6 +150,7 @@ struct SdlHost::Impl {
                 SDL_Log("window: %s", SDL_GetError());
                 return;
             }
+            sdl::ApplyClassPictures(w.window, s.icon, s.cursor);
             if (s.full_screen) {
                 EnterFullScreen(w.window);
             }

@@ -23,6 +23,10 @@ std::string MissingXTools();
 std::string FindWindowTitled(const std::string& title, std::chrono::milliseconds timeout,
                              pid_t pid = 0);
 
+// The exit status of child `pid` once it ends; -1 when it has not ended within `timeout` (it is
+// then killed and reaped) or ended by a signal.
+int WaitForExit(pid_t pid, std::chrono::milliseconds timeout);
+
 // Where tests leave pictures for people: $ARTIFACT_DIR when set, else `fallback`.
 std::filesystem::path ArtifactDir(const std::filesystem::path& fallback);
 
