@@ -1,10 +1,6 @@
 #include "stage.h"
 
 #include <cstdio>
-#include <vector>
-
-#include "platform/fs.h"
-#include "platform/image/image.h"
 
 namespace brickfall {
 
@@ -25,15 +21,6 @@ std::string StageFileName(int number) {
     char name[32];
     std::snprintf(name, sizeof name, "StageData\\stage%02d.dat", number);
     return name;
-}
-
-bool Stage::Load(std::string_view file_name, bool new_game) {
-    std::vector<std::uint8_t> bytes;
-    if (!platform::image::ReadFileBytes(platform::GamePath(file_name), &bytes)) {
-        return false;
-    }
-    return LoadText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                    new_game);
 }
 
 bool Stage::LoadText(std::string_view bytes, bool new_game) {
