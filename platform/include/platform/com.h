@@ -10,6 +10,7 @@ inline constexpr HResult kSOk = 0;
 inline constexpr HResult kSFalse = 1;  // already initialised on this thread
 inline constexpr HResult kEOutOfMemory = static_cast<HResult>(0x8007000Eu);
 inline constexpr HResult kEFail = static_cast<HResult>(0x80004005u);
+inline constexpr HResult kEInvalidArg = static_cast<HResult>(0x80070057u);
 inline constexpr bool Succeeded(HResult hr) {
     return hr >= 0;
 }
