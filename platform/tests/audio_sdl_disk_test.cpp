@@ -116,6 +116,28 @@ TEST_F(DiskDriver, MinusSixDecibelsHalvesTheAmplitude) {
     EXPECT_NEAR(double(peaks[1]) / peaks[0], 0.5, 0.05);
 }
 
+TEST_F(DiskDriver, PositionPansByAngleAndFallsOffWithDistance) {
+    SetListenerOrientation({0, 0, 0}, {0, 0, 0});  // all zero: facing +z, +x to the right
+    Voice voice(audio_test::Tone(1.0));
+    const Vector3 places[] = {{0, 0, 0.5f}, {2, 0, 0}, {-3, 0, 0}};
+    for (const Vector3& place : places) {
+        voice.SetPosition(place);
+        voice.Play(true);
+        std::this_thread::sleep_for(200ms);
+        voice.Stop();
+        std::this_thread::sleep_for(120ms);
+    }
+    const Stereo out = Written();
+    const std::vector<int> left = BurstPeaks(out.left, 400);
+    const std::vector<int> right = BurstPeaks(out.right, 400);
+    ASSERT_EQ(right.size(), 2u);  // ahead and to the right
+    ASSERT_EQ(left.size(), 2u);   // ahead and to the left
+    const double full = left[0];  // ahead within one unit: both sides at full level
+    EXPECT_NEAR(right[0] / full, 1.0, 0.02);
+    EXPECT_NEAR(right[1] / full, 0.5, 0.03);     // right, two units away; nothing on the left
+    EXPECT_NEAR(left[1] / full, 1 / 3.0, 0.03);  // left, three units away; nothing on the right
+}
+
 TEST(AudioFallback, DriverThatCannotOpenFallsBackToSilent) {
     HeadlessHost host;
     SetCurrentHost(&host);

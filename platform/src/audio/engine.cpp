@@ -39,6 +39,11 @@ std::shared_ptr<Engine> Engine::Acquire() {
     return engine;
 }
 
+std::shared_ptr<Engine> Engine::IfOpen() {
+    std::lock_guard lock(g_open_mutex);
+    return g_engine;
+}
+
 Engine::~Engine() {
     if (backend_ == Backend::kSdl) {
         sdl::CloseDevice();
@@ -81,7 +86,10 @@ void PostNotices(const std::vector<EndNotice>& notices) {
     }
 }
 
-Session::Session() : engine_(Engine::Acquire()), lock_(engine_->mutex()) {
+Session::Session() : Session(Engine::Acquire()) {}
+
+Session::Session(std::shared_ptr<Engine> engine)
+    : engine_(std::move(engine)), lock_(engine_->mutex()) {
     engine_->SyncToClock();
 }
 

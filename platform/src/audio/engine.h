@@ -14,6 +14,8 @@ class Engine {
   public:
     // The open engine, opened on first use.
     static std::shared_ptr<Engine> Acquire();
+    // The open engine, or null: for calls that have nothing to do while nothing plays.
+    static std::shared_ptr<Engine> IfOpen();
     ~Engine();
 
     Backend backend() const { return backend_; }
@@ -47,6 +49,7 @@ class Engine {
 class Session {
   public:
     Session();
+    explicit Session(std::shared_ptr<Engine> engine);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;

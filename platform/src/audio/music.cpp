@@ -14,9 +14,7 @@ MusicTrack::MusicTrack() : state_(std::make_shared<VoiceState>()) {
 }
 
 MusicTrack::~MusicTrack() {
-    Session session;
-    state_->playing = false;
-    session.mixer().Remove(*state_);
+    Stop();
 }
 
 bool MusicTrack::Open(std::string_view path) {
@@ -55,9 +53,11 @@ void MusicTrack::Run() {
 }
 
 void MusicTrack::Stop() {
-    Session session;
-    state_->playing = false;
-    session.mixer().Remove(*state_);
+    if (auto engine = Engine::IfOpen()) {
+        Session session(std::move(engine));
+        state_->playing = false;
+        session.mixer().Remove(*state_);
+    }
 }
 
 bool MusicTrack::Running() const {

@@ -62,9 +62,12 @@ void Voice::Stop() {
     if (!state_) {
         return;
     }
-    Session session;
-    state_->playing = false;
-    session.mixer().Remove(*state_);
+    // Nothing plays while the output is closed.
+    if (auto engine = Engine::IfOpen()) {
+        Session session(std::move(engine));
+        state_->playing = false;
+        session.mixer().Remove(*state_);
+    }
 }
 
 void Voice::Rewind() {
