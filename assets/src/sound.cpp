@@ -28,36 +28,39 @@ double Glide(double from, double to, double fraction) {
 
 SoundBuffer::SoundBuffer(double seconds) : samples_(SampleAt(seconds), 0.0f) {}
 
-void SoundBuffer::Tone(double start, double seconds, double from_hz, double to_hz, double level,
-                       double attack, double decay, int harmonics) {
+template <typename Source>
+void SoundBuffer::AddShaped(double start, double seconds, double level, double attack, double decay,
+                            Source source) {
     const std::size_t first = SampleAt(start);
     const std::size_t last = std::min(Size(), SampleAt(start + seconds));
-    double phase = 0;
     for (std::size_t i = first; i < last; ++i) {
         const double t = static_cast<double>(i - first) / kSoundRate;
-        phase += kTwoPi * Glide(from_hz, to_hz, t / seconds) / kSoundRate;
+        samples_[i] += static_cast<float>(level * Envelope(t, attack, decay) * source(t / seconds));
+    }
+}
+
+void SoundBuffer::Tone(double start, double seconds, double from_hz, double to_hz, double level,
+                       double attack, double decay, int harmonics) {
+    double phase = 0;
+    AddShaped(start, seconds, level, attack, decay, [&](double fraction) {
+        phase += kTwoPi * Glide(from_hz, to_hz, fraction) / kSoundRate;
         double v = 0;
         for (int n = 1; n <= harmonics; n += 2) {
             v += std::sin(phase * n) / n;
         }
-        samples_[i] += static_cast<float>(level * Envelope(t, attack, decay) * v);
-    }
+        return v;
+    });
 }
 
 void SoundBuffer::Noise(double start, double seconds, double from_hz, double to_hz, double level,
                         double attack, double decay, bool high_pass) {
-    const std::size_t first = SampleAt(start);
-    const std::size_t last = std::min(Size(), SampleAt(start + seconds));
     double low = 0;
-    for (std::size_t i = first; i < last; ++i) {
-        const double t = static_cast<double>(i - first) / kSoundRate;
+    AddShaped(start, seconds, level, attack, decay, [&](double fraction) {
         const double white = platform::crt::rand() / 16383.5 - 1.0;
-        const double cut = Glide(from_hz, to_hz, t / seconds);
-        const double k = 1.0 - std::exp(-kTwoPi * cut / kSoundRate);
+        const double k = 1.0 - std::exp(-kTwoPi * Glide(from_hz, to_hz, fraction) / kSoundRate);
         low += k * (white - low);
-        const double v = high_pass ? white - low : low;
-        samples_[i] += static_cast<float>(level * Envelope(t, attack, decay) * v);
-    }
+        return high_pass ? white - low : low;
+    });
 }
 
 void SoundBuffer::Echo(double delay, double feedback, int repeats) {

@@ -32,6 +32,11 @@ class SoundBuffer {
     void Echo(double delay, double feedback, int repeats);
 
   private:
+    // Adds level × envelope × source(fraction of the span) over the span.
+    template <typename Source>
+    void AddShaped(double start, double seconds, double level, double attack, double decay,
+                   Source source);
+
     std::vector<float> samples_;
 };
 
