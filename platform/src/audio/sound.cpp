@@ -74,7 +74,10 @@ LoadStatus DecodeSound(std::span<const std::uint8_t> file, SoundPtr* out) {
     if (file.size() > kMaxSoundFileBytes) {
         return LoadStatus::kTooLarge;
     }
-    if (const auto wave = ReadWaveFile(file); wave && wave->format.format_tag == kWaveFormatPcm) {
+    // 8/16-bit PCM here; wider PCM and other tags go to SDL2_mixer's decoders below.
+    if (const auto wave = ReadWaveFile(file);
+        wave && wave->format.format_tag == kWaveFormatPcm &&
+        (wave->format.bits_per_sample == 8 || wave->format.bits_per_sample == 16)) {
         const PcmFormat format{wave->format.channels,
                                static_cast<int>(wave->format.samples_per_second),
                                wave->format.bits_per_sample};
