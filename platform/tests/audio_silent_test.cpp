@@ -29,6 +29,11 @@ class SilentAudio : public ::testing::Test {
     HeadlessHost host_;
 };
 
+TEST_F(SilentAudio, HeadlessHostGetsTheSilentOutputByDefault) {
+    SelectBackend(Backend::kAuto);
+    EXPECT_EQ(ActiveBackend(), Backend::kSilent);
+}
+
 TEST_F(SilentAudio, HalfSecondSoundPlaysForHalfASecond) {
     Voice voice(audio_test::Tone(0.5));
     voice.Play(false);
