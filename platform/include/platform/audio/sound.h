@@ -1,0 +1,54 @@
+#pragma once
+// Decoded sounds: samples at the output's rate and channels, shared by every voice that plays
+// them (duplicates included).
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace platform::audio {
+
+enum class LoadStatus {
+    kOk,
+    kMissing,      // the file cannot be opened
+    kUndecodable,  // read, but not a sound this layer decodes
+    kTooLarge,     // beyond the size limit
+};
+
+// Interleaved 16-bit stereo frames at 44.1 kHz.
+class Sound {
+  public:
+    explicit Sound(std::vector<std::int16_t> samples) : samples_(std::move(samples)) {}
+    std::span<const std::int16_t> Samples() const { return samples_; }
+    std::size_t FrameCount() const { return samples_.size() / 2; }
+    double Seconds() const;
+
+  private:
+    std::vector<std::int16_t> samples_;
+};
+using SoundPtr = std::shared_ptr<const Sound>;
+
+// PCM bytes: 8-bit unsigned or 16-bit signed little-endian, interleaved, any channel count
+// (1..8) and rate (1000..192000 Hz).
+struct PcmFormat {
+    int channels = 1;
+    int sample_rate = 22050;
+    int bits_per_sample = 16;
+};
+
+// Files are read whole and decoded at once: larger ones are refused (kTooLarge), and so are
+// compressed files beyond the second limit, whose decoded samples would take ten times more.
+inline constexpr std::size_t kMaxSoundFileBytes = 64u << 20;
+inline constexpr std::size_t kMaxCompressedFileBytes = 16u << 20;
+
+// A WAV file of PCM 8/16-bit samples; other WAV encodings and OGG, MP3 and FLAC files are decoded
+// by SDL2_mixer when a device is open. path is a game path ("sound\\a.wav").
+LoadStatus LoadSoundFile(std::string_view path, SoundPtr* out);
+// The same from bytes already in memory.
+LoadStatus DecodeSound(std::span<const std::uint8_t> file, SoundPtr* out);
+LoadStatus SoundFromPcm(const PcmFormat& format, std::span<const std::uint8_t> bytes,
+                        SoundPtr* out);
+
+}  // namespace platform::audio

@@ -1,0 +1,62 @@
+// The SDL2_mixer back end: the device opened at 44.1 kHz stereo with ~20 ms buffers, our mixer
+// in the music hook, and SDL2_mixer's decoders for the formats we do not read ourselves.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "audio/engine.h"
+
+namespace platform::audio::sdl {
+namespace {
+
+constexpr int kBufferFrames = 882;  // 20 ms
+
+void SDLCALL MixHook(void* engine, Uint8* stream, int bytes) {
+    static_cast<Engine*>(engine)->RenderFromDevice(
+        reinterpret_cast<std::int16_t*>(stream),
+        static_cast<std::size_t>(bytes) / (kOutputChannels * sizeof(std::int16_t)));
+}
+
+}  // namespace
+
+bool OpenDevice(Engine* engine) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "sound: no audio device (%s); playing silently\n", SDL_GetError());
+        return false;
+    }
+    if (Mix_OpenAudioDevice(kOutputRate, AUDIO_S16SYS, kOutputChannels, kBufferFrames, nullptr,
+                            0) != 0) {
+        std::fprintf(stderr, "sound: no audio device (%s); playing silently\n", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_HookMusic(&MixHook, engine);
+    return true;
+}
+
+void CloseDevice() {
+    Mix_HookMusic(nullptr, nullptr);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+LoadStatus DecodeWithMixer(std::span<const std::uint8_t> file, SoundPtr* out) {
+    SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+    if (rw == nullptr) {
+        return LoadStatus::kUndecodable;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+    if (chunk == nullptr) {
+        return LoadStatus::kUndecodable;
+    }
+    // The chunk is in the device's format: 16-bit stereo at the output rate.
+    std::vector<std::int16_t> samples(chunk->alen / sizeof(std::int16_t) / 2 * 2);
+    std::memcpy(samples.data(), chunk->abuf, samples.size() * sizeof(std::int16_t));
+    Mix_FreeChunk(chunk);
+    *out = std::make_shared<const Sound>(std::move(samples));
+    return LoadStatus::kOk;
+}
+
+}  // namespace platform::audio::sdl
