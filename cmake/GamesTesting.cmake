@@ -9,13 +9,15 @@ function(games_add_test)
   if(NOT T_WORKING_DIRECTORY)
     set(T_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()
+  # Label: the name's first part (platform, framework, assets or the game).
+  string(REGEX REPLACE "_.*" "" label ${T_NAME})
   if(T_XVFB)
     target_link_libraries(${T_NAME} PRIVATE x_test_tools)
     add_test(NAME ${T_NAME} COMMAND ${GAMES_XVFB_RUN} $<TARGET_FILE:${T_NAME}>
              WORKING_DIRECTORY ${T_WORKING_DIRECTORY})
-    set_tests_properties(${T_NAME} PROPERTIES LABELS window TIMEOUT 300)
+    set_tests_properties(${T_NAME} PROPERTIES LABELS "window;${label}" TIMEOUT 300)
   else()
     gtest_discover_tests(${T_NAME} WORKING_DIRECTORY ${T_WORKING_DIRECTORY}
-                         PROPERTIES TIMEOUT 300 DISCOVERY_TIMEOUT 60)
+                         PROPERTIES TIMEOUT 300 LABELS ${label} DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
