@@ -10,6 +10,7 @@
 #include "platform/keys.h"
 #include "platform/sdl_host.h"
 #include "sdl/modal_events.h"
+#include "sdl/picture_window.h"
 #include "sdl/sdl_keymap.h"
 
 namespace platform {
@@ -17,32 +18,17 @@ namespace {
 
 class DialogWindow {
   public:
-    explicit DialogWindow(DialogObject& dialog) : dialog_(dialog) {
-        const text::Size size = dialog.view().size();
-        const Point at = dialog.view().position();
-        window_ = SDL_CreateWindow(dialog.caption().c_str(), at.x, at.y, size.width, size.height,
-                                   SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
-        if (window_ == nullptr) {
-            return;
-        }
-        pixels_.assign(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height),
-                       0);
-        id_ = SDL_GetWindowID(window_);
-    }
-    ~DialogWindow() {
-        if (window_ != nullptr) {
-            SDL_DestroyWindow(window_);
-        }
-    }
-    DialogWindow(const DialogWindow&) = delete;
-    DialogWindow& operator=(const DialogWindow&) = delete;
+    explicit DialogWindow(DialogObject& dialog)
+        : dialog_(dialog),
+          window_(dialog.caption(), dialog.view().position().x, dialog.view().position().y,
+                  dialog.view().size().width, dialog.view().size().height, SDL_WINDOW_BORDERLESS) {}
 
-    bool ok() const { return window_ != nullptr; }
-    Uint32 id() const { return id_; }
+    bool ok() const { return window_.ok(); }
+    Uint32 id() const { return window_.id(); }
 
     void Show() {
-        SDL_ShowWindow(window_);
-        SDL_RaiseWindow(window_);
+        SDL_ShowWindow(window_.window());
+        SDL_RaiseWindow(window_.window());
         Present();
     }
 
@@ -80,24 +66,14 @@ class DialogWindow {
     }
 
     void Present() {
-        const text::Size size = dialog_.view().size();
-        dialog_.Paint({pixels_.data(), size.width, size.height, size.width});
+        dialog_.Paint(window_.Picture());
         dialog_.dirty = false;
-        SDL_Surface* target = SDL_GetWindowSurface(window_);
-        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-            pixels_.data(), size.width, size.height, 32, size.width * 4, SDL_PIXELFORMAT_ARGB8888);
-        if (target != nullptr && source != nullptr) {
-            SDL_BlitSurface(source, nullptr, target, nullptr);
-            SDL_UpdateWindowSurface(window_);
-        }
-        SDL_FreeSurface(source);
+        window_.Present();
     }
 
   private:
     DialogObject& dialog_;
-    SDL_Window* window_ = nullptr;
-    Uint32 id_ = 0;
-    std::vector<std::uint32_t> pixels_;
+    sdl::PictureWindow window_;
 };
 
 }  // namespace

@@ -3,11 +3,13 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/message_box.h"
 #include "sdl/modal_events.h"
+#include "sdl/picture_window.h"
 #include "text/message_box_view.h"
 
 namespace platform::sdl {
@@ -28,32 +30,21 @@ class BoxWindow {
             x = ox + (ow - size.width) / 2;
             y = oy + (oh - size.height) / 2;
         }
-        const std::string title(caption);
-        window_ = SDL_CreateWindow(title.c_str(), x, y, size.width, size.height,
-                                   SDL_WINDOW_HIDDEN | SDL_WINDOW_ALWAYS_ON_TOP);
-        if (window_ == nullptr) {
+        window_ = std::make_unique<PictureWindow>(std::string(caption), x, y, size.width,
+                                                  size.height, SDL_WINDOW_ALWAYS_ON_TOP);
+        if (!window_->ok()) {
             return;
         }
         if (owner != nullptr) {
-            SDL_SetWindowModalFor(window_, owner);
+            SDL_SetWindowModalFor(window_->window(), owner);
         }
-        pixels_.assign(static_cast<std::size_t>(size.width) * size.height, 0);
-        SDL_ShowWindow(window_);
-        SDL_RaiseWindow(window_);
-        SDL_SetWindowInputFocus(window_);
-        id_ = SDL_GetWindowID(window_);
+        SDL_ShowWindow(window_->window());
+        SDL_RaiseWindow(window_->window());
+        SDL_SetWindowInputFocus(window_->window());
         Present();
     }
-    ~BoxWindow() {
-        if (window_ != nullptr) {
-            SDL_DestroyWindow(window_);
-        }
-    }
-    BoxWindow(const BoxWindow&) = delete;
-    BoxWindow& operator=(const BoxWindow&) = delete;
-
-    bool ok() const { return window_ != nullptr; }
-    Uint32 id() const { return id_; }
+    bool ok() const { return window_->ok(); }
+    Uint32 id() const { return window_->id(); }
 
     // Handles one event of this window; returns the answer once there is one, else 0.
     int Handle(const SDL_Event& e) {
@@ -146,23 +137,12 @@ class BoxWindow {
     }
 
     void Present() {
-        const text::Size size = view_.size();
-        view_.Paint({pixels_.data(), size.width, size.height, size.width}, focused_, hovered_,
-                    pressed_);
-        SDL_Surface* target = SDL_GetWindowSurface(window_);
-        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-            pixels_.data(), size.width, size.height, 32, size.width * 4, SDL_PIXELFORMAT_ARGB8888);
-        if (target != nullptr && source != nullptr) {
-            SDL_BlitSurface(source, nullptr, target, nullptr);
-            SDL_UpdateWindowSurface(window_);
-        }
-        SDL_FreeSurface(source);
+        view_.Paint(window_->Picture(), focused_, hovered_, pressed_);
+        window_->Present();
     }
 
     text::MessageBoxView view_;
-    SDL_Window* window_ = nullptr;
-    Uint32 id_ = 0;
-    std::vector<std::uint32_t> pixels_;
+    std::unique_ptr<PictureWindow> window_;
     int focused_ = 0;
     int hovered_ = -1;
     int pressed_ = -1;
