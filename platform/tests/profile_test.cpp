@@ -128,6 +128,7 @@ TEST_F(Profile, WritingReplacesInPlaceAndKeepsEveryOtherLine) {
         {"appended to a last line without break", "[d]\na=1", "d", "b", "2", "[d]\na=1\nb=2\n"},
         {"new section at the end", "[d]\na=1", "e", "b", "2", "[d]\na=1\n[e]\nb=2\n"},
         {"value trimmed", "", "d", "k", "  v w ", "[d]\r\nk=v w\r\n"},
+        {"a lone CR ends a line", "[d]\ra=1\rk=2\n", "d", "k", "3", "[d]\ra=1\rk=3\n"},
     };
     for (const Case& c : cases) {
         Put(c.before);

@@ -23,12 +23,15 @@ std::vector<Line> SplitLines(std::string_view contents) {
     while (pos < contents.size()) {
         Line line;
         line.begin = pos;
-        const std::size_t lf = contents.find('\n', pos);
-        if (lf == std::string_view::npos) {
+        const std::size_t brk = contents.find_first_of("\r\n", pos);
+        if (brk == std::string_view::npos) {
             line.text_end = line.end = contents.size();
         } else {
-            line.text_end = lf > pos && contents[lf - 1] == '\r' ? lf - 1 : lf;
-            line.end = lf + 1;
+            // LF, CR LF, or a CR of its own
+            line.text_end = brk;
+            const bool crlf =
+                contents[brk] == '\r' && brk + 1 < contents.size() && contents[brk + 1] == '\n';
+            line.end = brk + (crlf ? 2 : 1);
         }
         lines.push_back(line);
         pos = line.end;

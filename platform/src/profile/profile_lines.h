@@ -8,7 +8,7 @@ namespace platform::profile {
 
 struct Line {
     std::size_t begin = 0;     // offset of the first byte
-    std::size_t text_end = 0;  // offset where the line's text ends (before CR LF / LF)
+    std::size_t text_end = 0;  // offset where the line's text ends (before LF, CR LF or CR)
     std::size_t end = 0;       // offset after the line break
 };
 
