@@ -79,8 +79,12 @@ class DialogWindow {
 }  // namespace
 
 bool SdlHost::RunDialog(WindowHandle /*owner*/, DialogObject& dialog) {
-    if (!Ok()) {
-        return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!Ok() || driver == nullptr || std::string(driver) == "dummy" ||
+        std::string(driver) == "offscreen") {
+        std::fprintf(stderr, "dialog \"%s\" cannot be shown: no display\n",
+                     dialog.caption().c_str());
+        return false;  // nobody could see or answer it
     }
     std::vector<SDL_Event> deferred;  // other windows' non-input events, handed back afterwards
     {
