@@ -231,7 +231,8 @@ TEST_F(Engine, ALostDeviceCostsOneFrame) {
     engine->EndScene();  // present fails: reset, frame lost
     EXPECT_EQ(engine->Device()->TestCooperativeLevel(), gfx::kOk);
     const int white = engine->LoadTexture("white.bmp");
-    const Picture f = Frame([&](GameEngine& e) { e.DrawSprite(10, 10, 0, 0, 0, 0, 1, 1, 0, white); });
+    const Picture f =
+        Frame([&](GameEngine& e) { e.DrawSprite(10, 10, 0, 0, 0, 0, 1, 1, 0, white); });
     EXPECT_EQ(host.FrameCount(), before + 2);
     EXPECT_EQ(Rgb(f.Pixel(20, 20)), 0xFFFFFFu);
 }

@@ -1,8 +1,6 @@
 // The quorvane program on a real X display: its launch dialog appears in a window of its own,
 // the log check box is clicked and Enter launches, as a person would do it.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -42,43 +40,14 @@ class QuorvaneOnX : public ::testing::Test {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
-    void TearDown() override {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        fs::remove_all(dir_);
-    }
-    void Start() {
-        pid_ = fork();
-        if (pid_ == 0) {
-            if (chdir(dir_.c_str()) != 0) {
-                _exit(126);
-            }
-            execl(GAME_PROGRAM_PATH, GAME_PROGRAM_PATH, static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        ASSERT_GT(pid_, 0);
-    }
-    int WaitForExit(std::chrono::milliseconds timeout) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        return -1;
-    }
+    void TearDown() override { fs::remove_all(dir_); }
     fs::path dir_;
-    pid_t pid_ = -1;
+    xtest::ChildProgram program_;
 };
 
 TEST_F(QuorvaneOnX, TheLaunchDialogTakesAClickAndEnter) {
-    Start();
-    const std::string window = xtest::FindWindowTitled("起動オプション", 20s, pid_);
+    ASSERT_TRUE(program_.Start(GAME_PROGRAM_PATH, dir_));
+    const std::string window = xtest::FindWindowTitled("起動オプション", 20s, program_.pid());
     ASSERT_FALSE(window.empty()) << "the launch dialog did not appear";
     std::this_thread::sleep_for(300ms);
     const fs::path shots = xtest::ArtifactDir(fs::current_path() / "xvfb_shots");
@@ -107,7 +76,7 @@ TEST_F(QuorvaneOnX, TheLaunchDialogTakesAClickAndEnter) {
     }
     EXPECT_GT(marked, 6) << "no check mark after the click";
     xtest::Shell("xdotool key Return");
-    EXPECT_EQ(WaitForExit(15s), 0);
+    EXPECT_EQ(program_.WaitForExit(15s), 0);
     EXPECT_EQ(ReadFile(dir_ / "custom.ini"), "[dialog]\r\nLOG=1\r\nWINDOWMODE=0\r\n");
     EXPECT_EQ(
         ReadFile(dir_ / "Log.txt")
