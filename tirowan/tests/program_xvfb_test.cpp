@@ -3,9 +3,6 @@
 // shows, a click sequence starts a round, the bomb is dragged and flies back when let go, Escape
 // ends the program cleanly.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -98,43 +95,18 @@ class TirowanOnX : public testing::Test {
             GTEST_SKIP() << missing;
         }
     }
-    void TearDown() override {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    void Start() {
-        pid_ = fork();
-        if (pid_ == 0) {
-            execl(GAME_PROGRAM_PATH, GAME_PROGRAM_PATH, static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        ASSERT_GT(pid_, 0);
-    }
-    // The exit status, or -1 when the program has not ended within the time given.
-    int WaitForExit(std::chrono::milliseconds timeout) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        return -1;
-    }
-    pid_t pid_ = -1;
+    void Start() { ASSERT_TRUE(program_.Start(GAME_PROGRAM_PATH)); }
+    int WaitForExit(std::chrono::milliseconds timeout) { return program_.WaitForExit(timeout); }
+    platform::xtest::ChildProgram program_;
 };
 
 TEST_F(TirowanOnX, AnswersNoShowsTheTitleStartsARoundAndQuitsWithEscape) {
     Start();
-    const std::string box = FindWindowTitled("質問", 15s, pid_);
+    const std::string box = FindWindowTitled("質問", 15s, program_.pid());
     ASSERT_FALSE(box.empty()) << "the full-screen question did not appear";
     Shell("xdotool key n");  // the box has the keyboard
 
-    const std::string game = FindWindowTitled("Tirowan", 15s, pid_);
+    const std::string game = FindWindowTitled("Tirowan", 15s, program_.pid());
     ASSERT_FALSE(game.empty()) << "the game window did not appear";
     std::this_thread::sleep_for(1500ms);
     const Screenshot title = Grab(game, ShotDir() / "xvfb_title.png");

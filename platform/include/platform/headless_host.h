@@ -98,6 +98,7 @@ class HeadlessHost final : public Host {
     void SetCursorPosition(Point screen) override;
     int ShowMessageBox(WindowHandle owner, std::string_view text, std::string_view caption,
                        std::uint32_t type) override;
+    bool RunDialog(WindowHandle owner, DialogObject& dialog) override;
 
   private:
     struct State;

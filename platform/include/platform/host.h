@@ -28,6 +28,7 @@ namespace platform {
 namespace host {
 class WindowSystem;
 }
+class DialogObject;
 
 // What the back end shows for one window.
 struct NativeWindow {
@@ -74,6 +75,9 @@ class Host {
 
     virtual int ShowMessageBox(WindowHandle owner, std::string_view text, std::string_view caption,
                                std::uint32_t type) = 0;
+    // Shows a modal dialog and feeds it input until it has ended (dialog.h); false when it
+    // cannot be shown.
+    virtual bool RunDialog(WindowHandle owner, DialogObject& dialog) = 0;
 
     host::WindowSystem& Windows() { return *windows_; }
 

@@ -33,6 +33,7 @@ class SdlHost final : public Host {
     void SetCursorPosition(Point screen) override;
     int ShowMessageBox(WindowHandle owner, std::string_view text, std::string_view caption,
                        std::uint32_t type) override;
+    bool RunDialog(WindowHandle owner, DialogObject& dialog) override;
 
   private:
     struct Impl;

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "dialog/dialog_object.h"
 #include "headless/png_writer.h"
 #include "host/frame_copy.h"
 #include "host/key_translation.h"
@@ -487,6 +488,75 @@ int HeadlessHost::ShowMessageBox(WindowHandle /*owner*/, std::string_view text,
     }
     state_->boxes.push_back({std::string(text), std::string(caption), type, answer});
     return answer;
+}
+
+// Scripted input goes to the dialog in order, the clock moving on to each event's time (push it
+// for a later time, or the window system takes it at once); its picture becomes the last frame
+// (window null) after each change. With no input left it ends as its close box would.
+bool HeadlessHost::RunDialog(WindowHandle /*owner*/, DialogObject& dialog) {
+    std::vector<std::uint32_t> pixels;
+    const auto show = [&] {
+        const text::Size size = dialog.view().size();
+        pixels.assign(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height),
+                      0);
+        dialog.Paint({pixels.data(), size.width, size.height, size.width});
+        ShowFrame(nullptr, {pixels.data(), size.width, size.height, size.width});
+        dialog.dirty = false;
+    };
+    bool shift = false;
+    Point pointer;
+    dialog.Open();
+    while (!dialog.ended()) {
+        if (dialog.dirty) {
+            show();
+        }
+        ScriptedEvent e;
+        {
+            std::lock_guard lock(state_->mutex);
+            if (state_->events.empty()) {
+                break;
+            }
+            e = state_->events.front();
+            state_->events.pop_front();
+        }
+        {
+            std::lock_guard lock(state_->clock->mutex);
+            state_->clock->now = std::max(state_->clock->now, e.at);
+        }
+        switch (e.kind) {
+            case EventKind::kKey:
+                if (e.a == kVkShift || e.a == kVkLShift || e.a == kVkRShift) {
+                    shift = e.flag;
+                } else if (e.flag) {
+                    dialog.KeyDown(e.a, shift);
+                }
+                break;
+            case EventKind::kMove:
+                pointer = {e.a, e.b};
+                dialog.MouseMove(pointer.x, pointer.y);
+                break;
+            case EventKind::kButton:
+                if (e.a == kVkLButton && e.flag) {
+                    dialog.MouseDown(pointer.x, pointer.y);
+                } else if (e.a == kVkLButton) {
+                    dialog.MouseUp(pointer.x, pointer.y);
+                }
+                break;
+            case EventKind::kClose:
+                dialog.CloseBox();
+                break;
+            case EventKind::kActivate:
+                break;
+        }
+    }
+    if (!dialog.ended()) {
+        dialog.CloseBox();
+    }
+    if (dialog.dirty) {
+        show();
+    }
+    dialog.End(kIdCancel);  // a procedure that ignores the close box still ends here
+    return true;
 }
 
 }  // namespace platform

@@ -3,47 +3,18 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/message_box.h"
+#include "sdl/modal_events.h"
+#include "sdl/picture_window.h"
 #include "sdl/window_presenter.h"
 #include "text/message_box_view.h"
 
 namespace platform::sdl {
 namespace {
-
-// Input is polled: SDL's blocking wait wakes itself with an X event sent to a window that may
-// be gone by then, a fatal error on X11.
-constexpr Uint32 kPollMs = 2;
-
-bool IsInputEvent(Uint32 type) {
-    return (type >= SDL_KEYDOWN && type < SDL_JOYAXISMOTION) || type == SDL_TEXTEDITING ||
-           type == SDL_TEXTINPUT;
-}
-
-Uint32 EventWindowId(const SDL_Event& e) {
-    switch (e.type) {
-        case SDL_WINDOWEVENT:
-            return e.window.windowID;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            return e.key.windowID;
-        case SDL_TEXTINPUT:
-            return e.text.windowID;
-        case SDL_TEXTEDITING:
-            return e.edit.windowID;
-        case SDL_MOUSEMOTION:
-            return e.motion.windowID;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            return e.button.windowID;
-        case SDL_MOUSEWHEEL:
-            return e.wheel.windowID;
-        default:
-            return 0;
-    }
-}
 
 class BoxWindow {
   public:
@@ -60,32 +31,21 @@ class BoxWindow {
             x = ox + (ow - size.width) / 2;
             y = oy + (oh - size.height) / 2;
         }
-        const std::string title(caption);
-        window_ = SDL_CreateWindow(title.c_str(), x, y, size.width, size.height,
-                                   SDL_WINDOW_HIDDEN | SDL_WINDOW_ALWAYS_ON_TOP);
-        if (window_ == nullptr) {
+        window_ = std::make_unique<PictureWindow>(std::string(caption), x, y, size.width,
+                                                  size.height, SDL_WINDOW_ALWAYS_ON_TOP);
+        if (!window_->ok()) {
             return;
         }
         if (owner != nullptr) {
-            SDL_SetWindowModalFor(window_, owner);
+            SDL_SetWindowModalFor(window_->window(), owner);
         }
-        pixels_.assign(static_cast<std::size_t>(size.width) * size.height, 0);
-        SDL_ShowWindow(window_);
-        SDL_RaiseWindow(window_);
-        SDL_SetWindowInputFocus(window_);
-        id_ = SDL_GetWindowID(window_);
+        SDL_ShowWindow(window_->window());
+        SDL_RaiseWindow(window_->window());
+        SDL_SetWindowInputFocus(window_->window());
         Present();
     }
-    ~BoxWindow() {
-        if (window_ != nullptr) {
-            SDL_DestroyWindow(window_);
-        }
-    }
-    BoxWindow(const BoxWindow&) = delete;
-    BoxWindow& operator=(const BoxWindow&) = delete;
-
-    bool ok() const { return window_ != nullptr; }
-    Uint32 id() const { return id_; }
+    bool ok() const { return window_->ok(); }
+    Uint32 id() const { return window_->id(); }
 
     // Handles one event of this window; returns the answer once there is one, else 0.
     int Handle(const SDL_Event& e) {
@@ -178,23 +138,12 @@ class BoxWindow {
     }
 
     void Present() {
-        const text::Size size = view_.size();
-        view_.Paint({pixels_.data(), size.width, size.height, size.width}, focused_, hovered_,
-                    pressed_);
-        SDL_Surface* target = SDL_GetWindowSurface(window_);
-        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-            pixels_.data(), size.width, size.height, 32, size.width * 4, SDL_PIXELFORMAT_ARGB8888);
-        if (target != nullptr && source != nullptr) {
-            SDL_BlitSurface(source, nullptr, target, nullptr);
-            SDL_UpdateWindowSurface(window_);
-        }
-        SDL_FreeSurface(source);
+        view_.Paint(window_->Picture(), focused_, hovered_, pressed_);
+        window_->Present();
     }
 
     text::MessageBoxView view_;
-    SDL_Window* window_ = nullptr;
-    Uint32 id_ = 0;
-    std::vector<std::uint32_t> pixels_;
+    std::unique_ptr<PictureWindow> window_;
     int focused_ = 0;
     int hovered_ = -1;
     int pressed_ = -1;

@@ -30,6 +30,23 @@ int WaitForExit(pid_t pid, std::chrono::milliseconds timeout);
 // Where tests leave pictures for people: $ARTIFACT_DIR when set, else `fallback`.
 std::filesystem::path ArtifactDir(const std::filesystem::path& fallback);
 
+// A program run in a process of its own (in `dir` when given), killed at destruction if it is
+// still running.
+class ChildProgram {
+  public:
+    ChildProgram() = default;
+    ~ChildProgram();
+    ChildProgram(const ChildProgram&) = delete;
+    ChildProgram& operator=(const ChildProgram&) = delete;
+    bool Start(const std::string& path, const std::filesystem::path& dir = {});
+    pid_t pid() const { return pid_; }
+    // The exit status (128 + signal when killed), or -1 when it is still running after `timeout`.
+    int WaitForExit(std::chrono::milliseconds timeout);
+
+  private:
+    pid_t pid_ = -1;
+};
+
 struct Screenshot {
     int width = 0;
     int height = 0;

@@ -1,0 +1,37 @@
+#pragma once
+// Private-profile (.ini) files with the Windows meaning: sections in [brackets], "key=value"
+// lines, names compared without case, spaces around names and values trimmed. A missing file,
+// section or key reads as the caller's default. Paths are game paths (fs.h).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The value read as an integer: optional sign, then decimal digits up to the first other
+// character (32-bit wrap); a value without digits gives 0. A missing or empty value gives
+// default_value.
+std::int32_t ReadProfileInt(std::string_view section, std::string_view key,
+                            std::int32_t default_value, std::string_view path);
+
+// The value (or default_value when missing) as a buffer of buffer_size bytes would hold it:
+// at most buffer_size - 1 bytes, cut at a UTF-8 character boundary.
+std::string ReadProfileText(std::string_view section, std::string_view key,
+                            std::string_view default_value, std::size_t buffer_size,
+                            std::string_view path);
+
+// Sets key=value. Creates the file and the section when missing; replaces the key's first
+// line in its section, or appends the key after the section's last entry; every other line
+// keeps its bytes. New lines end as the file's first line does (CR LF for a new file). The file
+// is replaced atomically. Refused (false, file unchanged): a line break in any name or value,
+// '=' in the key, ']' in the section, an empty key or section.
+bool WriteProfileText(std::string_view section, std::string_view key, std::string_view value,
+                      std::string_view path);
+
+// The lookup behind the readers, on file contents already in memory (for the fuzz target).
+// Returns false when the section or key is missing; value is the trimmed text.
+bool FindProfileValue(std::string_view contents, std::string_view section, std::string_view key,
+                      std::string* value);
+
+}  // namespace platform

@@ -1,0 +1,106 @@
+#include "profile/profile_lines.h"
+
+namespace platform::profile {
+namespace {
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t';
+}
+
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string_view LineText(std::string_view contents, const Line& line) {
+    return contents.substr(line.begin, line.text_end - line.begin);
+}
+
+}  // namespace
+
+std::vector<Line> SplitLines(std::string_view contents) {
+    std::vector<Line> lines;
+    std::size_t pos = 0;
+    while (pos < contents.size()) {
+        Line line;
+        line.begin = pos;
+        const std::size_t brk = contents.find_first_of("\r\n", pos);
+        if (brk == std::string_view::npos) {
+            line.text_end = line.end = contents.size();
+        } else {
+            // LF, CR LF, or a CR of its own
+            line.text_end = brk;
+            const bool crlf =
+                contents[brk] == '\r' && brk + 1 < contents.size() && contents[brk + 1] == '\n';
+            line.end = brk + (crlf ? 2 : 1);
+        }
+        lines.push_back(line);
+        pos = line.end;
+    }
+    return lines;
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsSpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (Lower(a[i]) != Lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SectionName(std::string_view line, std::string_view* name) {
+    line = Trim(line);
+    if (line.empty() || line.front() != '[') {
+        return false;
+    }
+    const std::size_t close = line.find(']');
+    if (close == std::string_view::npos) {
+        return false;
+    }
+    *name = Trim(line.substr(1, close - 1));
+    return true;
+}
+
+bool KeyValue(std::string_view line, std::string_view* key, std::string_view* value) {
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos) {
+        return false;
+    }
+    *key = Trim(line.substr(0, eq));
+    *value = Trim(line.substr(eq + 1));
+    return !key->empty();
+}
+
+bool FindSection(std::string_view contents, const std::vector<Line>& lines, std::string_view name,
+                 std::size_t* header, std::size_t* last) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string_view found;
+        if (!SectionName(LineText(contents, lines[i]), &found) || !EqualNoCase(found, name)) {
+            continue;
+        }
+        std::size_t j = i + 1;
+        std::string_view other;
+        while (j < lines.size() && !SectionName(LineText(contents, lines[j]), &other)) {
+            ++j;
+        }
+        *header = i;
+        *last = j;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace platform::profile

@@ -1,0 +1,175 @@
+// Private-profile files: reading with defaults, case, spaces and cut texts; writing in place.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/fs.h"
+#include "platform/profile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::ReadProfileInt;
+using platform::ReadProfileText;
+using platform::WriteProfileText;
+
+class Profile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("profile_test_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        path = (dir / "custom.ini").string();
+    }
+    void TearDown() override {
+        fs::permissions(dir, fs::perms::owner_all);
+        fs::remove_all(dir);
+    }
+    void Put(const std::string& contents) const {
+        std::ofstream(path, std::ios::binary) << contents;
+    }
+    std::string Contents() const {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    fs::path dir;
+    std::string path;
+};
+
+TEST_F(Profile, IntegersReadWithDefaultsCaseSpacesSignsAndJunk) {
+    Put("LOG=7\r\n[other]\r\nlog=5\r\n[ Dialog ]\r\n"
+        "  log  =  12  \r\nneg=-34\r\npos=+8\r\njunk=3x9\r\nletters=abc\r\nempty=\r\n"
+        "spaced=4 5\r\nbare\r\nhuge=4294967297\r\nlog=99\r\n[next]\r\nafter=1\r\n");
+    struct Case {
+        const char* section;
+        const char* key;
+        int expected;
+    };
+    const Case cases[] = {
+        {"dialog", "LOG", 12},         // names without case, spaces trimmed, first occurrence
+        {"DIALOG", " Log ", 12},       // spaces around the asked names too
+        {"dialog", "neg", -34},        // sign
+        {"dialog", "pos", 8},          //
+        {"dialog", "junk", 3},         // stops at the first non-digit
+        {"dialog", "letters", 0},      // no digits
+        {"dialog", "spaced", 4},       //
+        {"dialog", "empty", -1},       // empty value: the default
+        {"dialog", "bare", -1},        // a line without '=' is no key
+        {"dialog", "huge", 1},         // 32-bit wrap
+        {"dialog", "after", -1},       // belongs to the next section
+        {"other", "LOG", 5},           //
+        {"missing", "LOG", -1},        // missing section
+        {"dialog", "WINDOWMODE", -1},  // missing key
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReadProfileInt(c.section, c.key, -1, path), c.expected)
+            << "[" << c.section << "] " << c.key;
+    }
+    EXPECT_EQ(ReadProfileInt("dialog", "LOG", 80, (dir / "none.ini").string()), 80);
+}
+
+TEST_F(Profile, TextsAreCutToTheBufferAtACharacterBoundary) {
+    const std::string long_name(60, 'x');
+    Put("[dialog]\nNAME=" + long_name + "\nJP=ああああああああ\nIP= 10.0.0.1 \n");
+    struct Case {
+        const char* key;
+        const char* fallback;
+        std::size_t size;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"NAME", "def_name", 50, std::string(49, 'x')},
+        {"IP", "0.0.0.0", 20, "10.0.0.1"},
+        {"IP", "0.0.0.0", 5, "10.0"},
+        {"JP", "", 8, "ああ"},     // 7 bytes allowed: the third character would be cut
+        {"JP", "", 10, "あああ"},  // exactly 9 bytes
+        {"HOST_NAME", "My Host", 50, "My Host"},
+        {"HOST_NAME", "My Host", 3, "My"},
+        {"NAME", "def_name", 0, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReadProfileText("dialog", c.key, c.fallback, c.size, path), c.expected)
+            << c.key << " in " << c.size;
+    }
+}
+
+TEST_F(Profile, WritingCreatesTheFileAndSection) {
+    ASSERT_TRUE(WriteProfileText("dialog", "LOG", "0", path));
+    ASSERT_TRUE(WriteProfileText("dialog", "WINDOWMODE", "0", path));
+    EXPECT_EQ(Contents(), "[dialog]\r\nLOG=0\r\nWINDOWMODE=0\r\n");
+    EXPECT_EQ(ReadProfileInt("dialog", "WINDOWMODE", 5, path), 0);
+}
+
+TEST_F(Profile, WritingReplacesInPlaceAndKeepsEveryOtherLine) {
+    struct Case {
+        const char* name;
+        std::string before;
+        const char* section;
+        const char* key;
+        const char* value;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"in place, comments and CR LF kept",
+         "; settings\r\n[Dialog]\r\nlog = 1 \r\nx=2\r\n\r\n[b]\r\nLOG=3\r\n", "dialog", "LOG", "0",
+         "; settings\r\n[Dialog]\r\nLOG=0\r\nx=2\r\n\r\n[b]\r\nLOG=3\r\n"},
+        {"first occurrence only", "[d]\nk=1\nk=2\n", "d", "K", "9", "[d]\nK=9\nk=2\n"},
+        {"appended after the section's last entry", "[d]\r\na=1\r\n\r\n[e]\r\nb=2\r\n", "d", "c",
+         "3", "[d]\r\na=1\r\nc=3\r\n\r\n[e]\r\nb=2\r\n"},
+        {"appended to a last line without break", "[d]\na=1", "d", "b", "2", "[d]\na=1\nb=2\n"},
+        {"new section at the end", "[d]\na=1", "e", "b", "2", "[d]\na=1\n[e]\nb=2\n"},
+        {"value trimmed", "", "d", "k", "  v w ", "[d]\r\nk=v w\r\n"},
+        {"a lone CR ends a line", "[d]\ra=1\rk=2\n", "d", "k", "3", "[d]\ra=1\rk=3\n"},
+    };
+    for (const Case& c : cases) {
+        Put(c.before);
+        EXPECT_TRUE(WriteProfileText(c.section, c.key, c.value, path)) << c.name;
+        EXPECT_EQ(Contents(), c.after) << c.name;
+    }
+}
+
+TEST_F(Profile, RefusedWritesLeaveTheFileAlone) {
+    const std::string before = "[d]\r\nk=1\r\n";
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"d", "k", "1\n2"}, {"d", "k", "1\r2"}, {"d", "k\nj", "1"}, {"d\r", "x", "1"},
+        {"d", "a=b", "1"},  {"d]", "k", "1"},   {"d", "", "1"},     {"", "k", "1"},
+    };
+    for (const Case& c : cases) {
+        Put(before);
+        EXPECT_FALSE(WriteProfileText(c.section, c.key, c.value, path)) << c.key << "=" << c.value;
+        EXPECT_EQ(Contents(), before);
+    }
+}
+
+TEST_F(Profile, AFailedWriteKeepsTheOldFile) {
+    const std::string before = "[dialog]\r\nLOG=1\r\n";
+    Put(before);
+    platform::InjectReplaceWriteFailure(1);
+    EXPECT_FALSE(WriteProfileText("dialog", "LOG", "0", path));
+    platform::InjectReplaceWriteFailure(0);
+    EXPECT_EQ(Contents(), before);
+    EXPECT_EQ(fs::directory_iterator(dir)->path().filename(), "custom.ini");  // no temporary left
+
+    if (geteuid() != 0) {  // an unreadable file is never replaced by a fresh one
+        fs::permissions(path, fs::perms::none);
+        EXPECT_FALSE(WriteProfileText("dialog", "LOG", "0", path));
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(Contents(), before);
+    }
+}
+
+}  // namespace

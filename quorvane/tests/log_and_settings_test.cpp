@@ -1,0 +1,140 @@
+// custom.ini defaults and writes, and Log.txt's CP932 lines.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "log_writer.h"
+#include "platform/headless_host.h"
+#include "platform/host.h"
+#include "platform/message_box.h"
+#include "settings_file.h"
+#include "temp_dir.h"
+
+namespace quorvane {
+namespace {
+
+using testing::InTempDir;
+
+std::string Repeat(const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += piece;
+    }
+    return out;
+}
+
+class Settings : public InTempDir {
+  protected:
+    void SetUp() override {
+        InTempDir::SetUp();
+        SetStartupDirectory(Dir().string());
+    }
+};
+
+TEST_F(Settings, MissingFileGivesEveryDefault) {
+    const LaunchSettings s = ReadSettingsFile();
+    const int ints[] = {s.USE_JOYPAD,   s.LOG,           s.READ_SOUND, s.USE_3DSOUND, s.NETWORK,
+                        s.UPDATA_LOCAL, s.UPDATA_SERVER, s.CHOSE_FTP,  s.WINDOWMODE,  s.NETSTATE,
+                        s.SLIDER_BGM,   s.SLIDER_SE,     s.MAXPLAYER,  s.PORT};
+    const int expected[] = {1, 0, 0, 0, 0, 1, 1, 0, 0, 0, 80, 80, 10, 0};
+    for (std::size_t i = 0; i < std::size(ints); ++i) {
+        EXPECT_EQ(ints[i], expected[i]) << "field " << i;
+    }
+    EXPECT_STREQ(s.NAME, "def_name");
+    EXPECT_STREQ(s.HOST_NAME, "My Host");
+    EXPECT_STREQ(s.FTP_NAME, "");
+    EXPECT_STREQ(s.FTP_USER, "kevo");
+    EXPECT_STREQ(s.FTP_PASS, "bexa");
+    EXPECT_STREQ(s.IPADDRESS1, "0.0.0.0");
+}
+
+TEST_F(Settings, ReadsTheFileAndWritesOnlyLogAndWindowMode) {
+    WriteFile("custom.ini", "[dialog]\r\nLOG=1\r\nWINDOWMODE=1\r\nNAME=" + std::string(70, 'n') +
+                                "\r\nIPADDRESS1=192.168.100.200.7\r\nSLIDER_BGM=30\r\n");
+    LaunchSettings s = ReadSettingsFile();
+    EXPECT_EQ(s.LOG, 1);
+    EXPECT_EQ(s.WINDOWMODE, 1);
+    EXPECT_EQ(s.SLIDER_BGM, 30);
+    EXPECT_EQ(std::strlen(s.NAME), 49u);
+    EXPECT_STREQ(s.IPADDRESS1, "192.168.100.200.7");
+    s.LOG = 0;
+    s.WINDOWMODE = 0;
+    s.SLIDER_BGM = 0;
+    ASSERT_TRUE(WriteSettingsFile(s));
+    EXPECT_EQ(ReadFile("custom.ini"),
+              "[dialog]\r\nLOG=0\r\nWINDOWMODE=0\r\nNAME=" + std::string(70, 'n') +
+                  "\r\nIPADDRESS1=192.168.100.200.7\r\nSLIDER_BGM=30\r\n");
+}
+
+TEST_F(Settings, ALongStartupDirectoryIsKeptWhole) {
+    std::filesystem::path deep = Dir();
+    while (deep.string().size() <= 300) {
+        deep /= std::string(40, 'd');
+    }
+    std::filesystem::create_directories(deep);
+    SetStartupDirectory(deep.string());
+    ASSERT_TRUE(WriteSettingsFile(LaunchSettings{}));
+    EXPECT_TRUE(std::filesystem::exists(deep / "custom.ini"));
+    EXPECT_FALSE(std::filesystem::exists(Dir() / "custom.ini"));
+}
+
+class Log : public InTempDir {
+  protected:
+    void SetUp() override {
+        InTempDir::SetUp();
+        platform::SetCurrentHost(&host);
+    }
+    void TearDown() override {
+        CloseLog();
+        platform::SetCurrentHost(nullptr);
+        InTempDir::TearDown();
+    }
+    platform::HeadlessHost host;
+};
+
+TEST_F(Log, LinesAreCp932WithASpaceBeforeTheLineFeed) {
+    LaunchSettings s;
+    s.LOG = 1;
+    OpenLog(s);
+    ASSERT_TRUE(LogIsOpen());
+    LogWriter("デバイスを作成します");
+    LogWriter("100%s");  // not a format
+    LogWriter(std::string(300, 'a'));
+    LogWriter("a" + Repeat("ア", 130));  // 261 bytes: cut before the 127th katakana
+    CloseLog();
+    const std::string expected =
+        std::string(
+            "Quorvane ver1.01\n\x83\x8D\x83\x4F\x8B\x4C\x98\x5E\x82\xF0\x8A\x4A\x8E\x6E"
+            "\x82\xB5\x82\xDC\x82\xB7\n") +
+        "\x83\x66\x83\x6F\x83\x43\x83\x58\x82\xF0\x8D\xEC\x90\xAC\x82\xB5\x82\xDC\x82\xB7 \n" +
+        "100%s \n" + std::string(253, 'a') + " \n" + "a" + Repeat("\x83\x41", 126) + " \n";
+    EXPECT_EQ(ReadFile("Log.txt"), expected);
+    EXPECT_TRUE(host.MessageBoxesShown().empty());
+}
+
+TEST_F(Log, NothingIsWrittenWithLoggingOff) {
+    WriteFile("Log.txt", "old");
+    OpenLog(LaunchSettings{});
+    EXPECT_FALSE(LogIsOpen());
+    LogWriter("ゲームを開始します");
+    EXPECT_EQ(ReadFile("Log.txt"), "old");
+}
+
+TEST_F(Log, AnUnopenableLogShowsTheBoxAndRunsWithout) {
+    std::filesystem::create_directory("Log.txt");  // a directory cannot be opened for writing
+    LaunchSettings s;
+    s.LOG = 1;
+    OpenLog(s);
+    EXPECT_FALSE(LogIsOpen());
+    LogWriter("x");
+    const auto boxes = host.MessageBoxesShown();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "ログの記録に失敗しました");
+    EXPECT_EQ(boxes[0].caption, "error");
+    EXPECT_EQ(boxes[0].type, platform::kMbOk);
+}
+
+}  // namespace
+}  // namespace quorvane
