@@ -174,6 +174,24 @@ TEST_F(MessageBoxOnX, ClickOnNoOverAnOwnerWindow) {
     SDL_DestroyWindow(owner);
 }
 
+// Without a window manager nobody hands the keyboard focus back when the box goes: the box
+// gives it to its owner, so the keys after it reach the program.
+TEST_F(MessageBoxOnX, FocusGoesBackToTheOwner) {
+    SDL_Window* owner = SDL_CreateWindow("owner", 100, 100, 640, 480, SDL_WINDOW_SHOWN);
+    ASSERT_NE(owner, nullptr) << SDL_GetError();
+    SDL_RaiseWindow(owner);
+    SDL_SetWindowInputFocus(owner);
+    xtest::Shell("sleep 0.3");
+    ASSERT_EQ(xtest::Shell("xdotool getwindowfocus getwindowname 2>/dev/null"), "owner");
+    const int answer = Show(owner, "設定を変更しました。", "変更", platform::kMbOk,
+                            [&](const std::string&) { xtest::Shell("xdotool key Escape"); });
+    EXPECT_EQ(answer, platform::kIdOk);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    SDL_PumpEvents();
+    EXPECT_EQ(xtest::Shell("xdotool getwindowfocus getwindowname 2>/dev/null"), "owner");
+    SDL_DestroyWindow(owner);
+}
+
 // The close box: SDL reports the window's close and, as it was the only window, a quit request
 // right after it; the box answers No and swallows that quit.
 TEST_F(MessageBoxOnX, ClosingTheBoxAnswersNoAndLeavesNoQuit) {

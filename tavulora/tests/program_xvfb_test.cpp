@@ -103,7 +103,11 @@ TEST(ProgramTest, TitleOptionsAGameAClearALossAndExitInARealWindow) {
     EXPECT_FALSE(box.empty()) << "no setting message";
     Grab("root", Shots() / "setting_message.png");
     Tap("Return");
-    EXPECT_TRUE(platform::xtest::FindWindowTitled("変更", 500ms, pid).empty());
+    bool closed = false;
+    for (int i = 0; i < 30 && !closed; ++i) {
+        closed = platform::xtest::FindWindowTitled("変更", 100ms, pid).empty();
+    }
+    EXPECT_TRUE(closed) << "Return closes the setting message";
 
     Tap("Down");
     Tap("Down");
@@ -119,8 +123,9 @@ TEST(ProgramTest, TitleOptionsAGameAClearALossAndExitInARealWindow) {
     const Screenshot moved = Grab(window, Shots() / "play_moved.png");
     EXPECT_GT(CatcherLeft(moved), start_x + 60) << "Right moves the catcher";
 
-    // Q adds 100 a frame: a short press clears stage 1.
-    Hold("q", 0.08);
+    // Q adds 100 a frame while held in Play: a short press clears stage 1 (250); the clear screen
+    // ignores it.
+    Hold("q", 0.25);
     const Screenshot banner = Grab(window, Shots() / "clear_banner.png");
     EXPECT_GT(banner.Matching(0xF08C3C, 40), 3000) << "the orange STAGE CLEAR banner";
     std::this_thread::sleep_for(1800ms);

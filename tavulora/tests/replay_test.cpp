@@ -334,5 +334,35 @@ TEST(Replay, ClosingTheWindowEndsTheProgram) {
     EXPECT_LT(run.Run(500), 30);
 }
 
+TEST(Replay, HeldDownMovesTheOptionsCursorAboutEveryFiveAndAHalfFrames) {
+    ProgramRun run;
+    run.Run(20, [&](Globals&, int frame) {
+        PushScript(run, Taps({{10, platform::kVkDown}}), frame);  // OPTION
+        return true;
+    });
+    run.Run(10, [&](Globals&, int frame) {
+        PushScript(run, Taps({{1, 'Z'}}), frame);
+        return true;
+    });
+    ASSERT_EQ(run.State().menu_page, 2);
+    ASSERT_EQ(run.State().menu_cursor, 4);
+    std::vector<int> moves;
+    int last = 4;
+    run.Run(40, [&](Globals& s, int frame) {
+        if (frame == 1) {
+            run.Press(platform::kVkDown);
+        }
+        if (s.menu_cursor != last) {
+            moves.push_back(frame);
+            last = s.menu_cursor;
+        }
+        return true;
+    });
+    // Two reads a frame, eleven reads a step: 5.5 frames apart, stopping at the last row.
+    ASSERT_EQ(moves.size(), 3u);
+    EXPECT_EQ(moves[1] - moves[0] + moves[2] - moves[1], 11);
+    EXPECT_EQ(run.State().menu_cursor, 7);
+}
+
 }  // namespace
 }  // namespace tavulora
