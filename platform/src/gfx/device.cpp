@@ -7,7 +7,6 @@
 #include "platform/clock.h"
 
 #include "gfx/device_impl.h"
-#include "gfx/vertex_stage.h"
 
 namespace platform::gfx {
 namespace {
@@ -65,38 +64,6 @@ void WaitForRetrace(Device::Impl& d) {
     const double wait = static_cast<double>(retrace) * kRetracePeriodMs - elapsed;
     if (wait >= 0.5) {
         Sleep(static_cast<std::uint32_t>(std::lround(wait)));
-    }
-}
-
-// True when every depth the vertices can produce passes the test against one stored value.
-bool DepthRangePasses(Cmp func, const std::vector<raster::Vertex>& vertices,
-                      const raster::Target& target, float stored) {
-    float lo = target.max_z, hi = target.min_z;
-    for (const raster::Vertex& v : vertices) {
-        if (std::isfinite(v.z)) {
-            const float z = std::clamp(v.z, target.min_z, target.max_z);
-            lo = std::min(lo, z);
-            hi = std::max(hi, z);
-        }
-    }
-    if (lo > hi) {
-        return true;  // nothing finite to draw
-    }
-    switch (func) {
-        case Cmp::Always:
-            return true;
-        case Cmp::LessEqual:
-            return hi <= stored;
-        case Cmp::Less:
-            return hi < stored;
-        case Cmp::GreaterEqual:
-            return lo >= stored;
-        case Cmp::Greater:
-            return lo > stored;
-        case Cmp::Equal:
-            return lo == stored && hi == stored;
-        default:
-            return false;
     }
 }
 
@@ -187,12 +154,7 @@ Device::Device(WindowHandle window, const PresentParameters& params)
 }
 
 Device::~Device() {
-    for (Texture*& t : impl_->textures) {
-        if (t != nullptr) {
-            t->Release();
-            t = nullptr;
-        }
-    }
+    impl_->Unbind();
 }
 
 Result Device::TestCooperativeLevel() const {
@@ -439,36 +401,6 @@ Result Device::GetViewport(Viewport* viewport) const {
         return kErrInvalidCall;
     }
     *viewport = impl_->viewport;
-    return kOk;
-}
-
-Result Device::DrawPrimitiveUP(Primitive type, std::uint32_t primitive_count, const void* vertices,
-                               std::uint32_t stride) {
-    Impl& d = *impl_;
-    const std::uint64_t count = VertexCountFor(type, primitive_count);
-    const FvfLayout& layout = d.fvf_layout;
-    if (vertices == nullptr || count == 0 || !layout.valid || stride < layout.size || !d.in_scene) {
-        return kErrInvalidCall;
-    }
-    if (d.lost) {
-        return kOk;
-    }
-    thread_local std::vector<raster::Vertex> screen;
-    const VertexTransforms xf{d.world, d.view, d.projection, d.viewport};
-    FetchVertices(layout, vertices, stride, static_cast<std::uint32_t>(count), xf, &screen);
-    Cull cull = static_cast<Cull>(d.Rs(RenderState::CullMode));
-    if (cull != Cull::Cw && cull != Cull::Ccw) {
-        cull = Cull::None;
-    }
-    const raster::Target target = d.MakeTarget();
-    const raster::PixelSetup& full = d.Setup(false);
-    const bool skip_depth_test = full.z_test && d.depth_uniform &&
-                                 DepthRangePasses(full.z_func, screen, target, d.depth_value);
-    const raster::PixelSetup& setup = skip_depth_test ? d.Setup(true) : full;
-    if (setup.z_write) {
-        d.depth_uniform = false;
-    }
-    DrawPrimitives(target, setup, cull, type, primitive_count, screen);
     return kOk;
 }
 

@@ -53,7 +53,8 @@ int ClampByte(double v) {
 
 // Shades, tests, blends and writes one pixel.
 inline void ShadePixel(const Target& t, const PixelSetup& p, int x, int y, float z,
-                       const Rgba& diffuse, double u, double v, bool linear) {
+                       const Rgba& diffuse, double u, double v, bool linear,
+                       const Rgba* specular = nullptr) {
     const std::size_t index = static_cast<std::size_t>(y) * t.pitch + x;
     if (z < t.min_z) {
         z = t.min_z;
@@ -70,6 +71,11 @@ inline void ShadePixel(const Target& t, const PixelSetup& p, int x, int y, float
                         : SamplePoint(s, u * s.width, v * s.height);
     }
     Rgba out = p.stage_count > 0 ? CombineStages(p, diffuse, texel0, u, v) : diffuse;
+    if (specular != nullptr) {
+        out.r = std::min(255, out.r + specular->r);
+        out.g = std::min(255, out.g + specular->g);
+        out.b = std::min(255, out.b + specular->b);
+    }
     if (p.alpha_test && !CompareInt(p.alpha_func, out.a, p.alpha_ref)) {
         return;
     }
@@ -96,12 +102,21 @@ struct Plane {
 };
 
 struct Interpolants {
-    Plane z, q, r, g, b, a, u, v;
+    Plane z, q, r, g, b, a, u, v, sr, sg, sb;
     bool perspective = false;
     bool gouraud = false;
     bool linear = false;
-    Rgba flat;
+    bool specular = false, specular_gouraud = false;
+    Rgba flat, flat_specular;
 };
+
+bool HasSpecular(const PixelSetup& p, const Vertex& v) {
+    return p.specular && (v.sr != 0.0f || v.sg != 0.0f || v.sb != 0.0f);
+}
+
+Rgba SpecularOf(const Vertex& v) {
+    return {ClampByte(v.sr), ClampByte(v.sg), ClampByte(v.sb), 0};
+}
 
 Plane MakePlane(const double xs[3], const double ys[3], const double fs[3], double inv_det) {
     Plane pl;
@@ -136,7 +151,16 @@ void ShadeSpan(const Target& t, const PixelSetup& p, const Interpolants& in, int
         }
         const double u = in.u.At(fx, fy) * w;
         const double v = in.v.At(fx, fy) * w;
-        ShadePixel(t, p, x, y, z, diffuse, u, v, in.linear);
+        if (in.specular) {
+            Rgba specular = in.flat_specular;
+            if (in.specular_gouraud) {
+                specular = {ClampByte(in.sr.At(fx, fy) * w), ClampByte(in.sg.At(fx, fy) * w),
+                            ClampByte(in.sb.At(fx, fy) * w), 0};
+            }
+            ShadePixel(t, p, x, y, z, diffuse, u, v, in.linear, &specular);
+        } else {
+            ShadePixel(t, p, x, y, z, diffuse, u, v, in.linear);
+        }
     }
 }
 
@@ -220,6 +244,19 @@ void Rasterize(const Target& t, const PixelSetup& p, const Vertex* vs[3]) {
     } else {
         in.flat = {ClampByte(v0.r), ClampByte(v0.g), ClampByte(v0.b), ClampByte(v0.a)};
     }
+    in.specular = HasSpecular(p, v0) || HasSpecular(p, *vs[1]) || HasSpecular(p, *vs[2]);
+    if (in.specular) {
+        in.specular_gouraud =
+            !p.flat_shading && !(v0.sr == vs[1]->sr && v0.sr == vs[2]->sr && v0.sg == vs[1]->sg &&
+                                 v0.sg == vs[2]->sg && v0.sb == vs[1]->sb && v0.sb == vs[2]->sb);
+        if (in.specular_gouraud) {
+            in.sr = plane_of(&Vertex::sr, w);
+            in.sg = plane_of(&Vertex::sg, w);
+            in.sb = plane_of(&Vertex::sb, w);
+        } else {
+            in.flat_specular = SpecularOf(v0);
+        }
+    }
     if (p.samples_texture) {
         const Sampler& s = p.stages[0].sampler;
         const double scale =
@@ -230,8 +267,8 @@ void Rasterize(const Target& t, const PixelSetup& p, const Vertex* vs[3]) {
     }
 
     FastSpanSetup fast;
-    const bool use_fast =
-        !in.perspective && !in.gouraud && PrepareFastSpan(t, p, in.linear, in.flat, false, &fast);
+    const bool use_fast = !in.perspective && !in.gouraud && !in.specular &&
+                          PrepareFastSpan(t, p, in.linear, in.flat, false, &fast);
     for (int y = row_begin; y <= row_end; ++y) {
         const std::int64_t sy = static_cast<std::int64_t>(y) << kSubBits;
         std::int64_t lo = col_begin, hi = col_end;
@@ -261,11 +298,11 @@ void Rasterize(const Target& t, const PixelSetup& p, const Vertex* vs[3]) {
 
 // Sutherland–Hodgman against one axis-aligned boundary, in double precision.
 struct ClipVertex {
-    double x, y, z, rhw, r, g, b, a, u, v;
+    double x, y, z, rhw, r, g, b, a, u, v, sr, sg, sb;
 };
 
 ClipVertex ToClip(const Vertex& v) {
-    return {v.x, v.y, v.z, v.rhw, v.r, v.g, v.b, v.a, v.u, v.v};
+    return {v.x, v.y, v.z, v.rhw, v.r, v.g, v.b, v.a, v.u, v.v, v.sr, v.sg, v.sb};
 }
 
 Vertex FromClip(const ClipVertex& c) {
@@ -280,13 +317,17 @@ Vertex FromClip(const ClipVertex& c) {
     v.a = static_cast<float>(c.a);
     v.u = static_cast<float>(c.u);
     v.v = static_cast<float>(c.v);
+    v.sr = static_cast<float>(c.sr);
+    v.sg = static_cast<float>(c.sg);
+    v.sb = static_cast<float>(c.sb);
     return v;
 }
 
 ClipVertex Mix(const ClipVertex& p, const ClipVertex& q, double t) {
     auto m = [t](double a, double b) { return a + (b - a) * t; };
-    return {m(p.x, q.x), m(p.y, q.y), m(p.z, q.z), m(p.rhw, q.rhw), m(p.r, q.r),
-            m(p.g, q.g), m(p.b, q.b), m(p.a, q.a), m(p.u, q.u),     m(p.v, q.v)};
+    return {m(p.x, q.x),   m(p.y, q.y),   m(p.z, q.z),  m(p.rhw, q.rhw), m(p.r, q.r),
+            m(p.g, q.g),   m(p.b, q.b),   m(p.a, q.a),  m(p.u, q.u),     m(p.v, q.v),
+            m(p.sr, q.sr), m(p.sg, q.sg), m(p.sb, q.sb)};
 }
 
 int ClipPolygon(const ClipVertex* in, int n, ClipVertex* out, int axis, double bound,
@@ -349,7 +390,8 @@ bool DrawRectangle(const Target& t, const PixelSetup& p, Cull cull, const Vertex
                    const Vertex& b, const Vertex& c, const Vertex& d) {
     const Vertex* v[4] = {&a, &b, &c, &d};
     for (const Vertex* q : v) {
-        if (!FiniteVertex(*q) || std::fabs(q->x) > kGuard || std::fabs(q->y) > kGuard) {
+        if (!FiniteVertex(*q) || std::fabs(q->x) > kGuard || std::fabs(q->y) > kGuard ||
+            HasSpecular(p, *q)) {
             return false;
         }
     }
@@ -468,6 +510,7 @@ void DrawLine(const Target& t, const PixelSetup& p, const Vertex& a, const Verte
         return;
     }
     const bool linear = p.samples_texture && p.stages[0].sampler.mag_filter == Filter::Linear;
+    const bool specular_line = HasSpecular(p, a) || HasSpecular(p, b);
     for (std::int64_t m = start; m != end; m += dir) {
         const double s = std::clamp((static_cast<double>(m) - major_a) / length, 0.0, 1.0);
         const double minor = x_major ? a.y + s * dy : a.x + s * dx;
@@ -482,9 +525,13 @@ void DrawLine(const Target& t, const PixelSetup& p, const Vertex& a, const Verte
             p.flat_shading ? Rgba{ClampByte(a.r), ClampByte(a.g), ClampByte(a.b), ClampByte(a.a)}
                            : Rgba{ClampByte(lerp(a.r, b.r)), ClampByte(lerp(a.g, b.g)),
                                   ClampByte(lerp(a.b, b.b)), ClampByte(lerp(a.a, b.a))};
+        const Rgba specular = p.flat_shading
+                                  ? SpecularOf(a)
+                                  : Rgba{ClampByte(lerp(a.sr, b.sr)), ClampByte(lerp(a.sg, b.sg)),
+                                         ClampByte(lerp(a.sb, b.sb)), 0};
         ShadePixel(t, p, static_cast<int>(px), static_cast<int>(py),
                    static_cast<float>(lerp(a.z, b.z)), diffuse, lerp(a.u, b.u), lerp(a.v, b.v),
-                   linear);
+                   linear, specular_line ? &specular : nullptr);
     }
 }
 
@@ -498,8 +545,9 @@ void DrawPoint(const Target& t, const PixelSetup& p, const Vertex& a) {
         return;
     }
     const bool linear = p.samples_texture && p.stages[0].sampler.mag_filter == Filter::Linear;
+    const Rgba specular = SpecularOf(a);
     ShadePixel(t, p, px, py, a.z, {ClampByte(a.r), ClampByte(a.g), ClampByte(a.b), ClampByte(a.a)},
-               a.u, a.v, linear);
+               a.u, a.v, linear, HasSpecular(p, a) ? &specular : nullptr);
 }
 
 }  // namespace platform::gfx::raster
