@@ -20,6 +20,7 @@ constexpr std::uint32_t kAdapterRefresh = 60;
 constexpr std::uint32_t kMaxTextureSize = 16384;
 constexpr std::uint32_t kFirstDirect3D8Version = 100;
 constexpr double kRetracePeriodMs = 1000.0 / 60.0;
+constexpr std::uint32_t kMaxFrameLatency = 16;
 
 bool IsTextureFormat(Format f) {
     switch (f) {
@@ -44,7 +45,10 @@ std::uint32_t Index(E e) {
     return static_cast<std::uint32_t>(e);
 }
 
-// Waits for the next retrace of a 60 Hz display that never presents twice in one retrace.
+// Paces Present by a 60 Hz display that shows at most one frame per retrace. Without a frame
+// latency every present waits for the next retrace. With one, the frame is queued for the
+// first retrace after the frames before it, and the call waits only until no more than the
+// latency's frames are still waiting ahead of the display.
 void WaitForRetrace(Device::Impl& d) {
     if (d.params.presentation_interval == kPresentIntervalImmediate || d.direct3d8) {
         return;
@@ -61,7 +65,9 @@ void WaitForRetrace(Device::Impl& d) {
         retrace = d.last_retrace + 1;
     }
     d.last_retrace = retrace;
-    const double wait = static_cast<double>(retrace) * kRetracePeriodMs - elapsed;
+    // Wait until retrace − latency: for no latency the frame's own retrace.
+    const double until = static_cast<double>(retrace - d.frame_latency) * kRetracePeriodMs;
+    const double wait = until - elapsed;
     if (wait >= 0.5) {
         Sleep(static_cast<std::uint32_t>(std::lround(wait)));
     }
@@ -258,6 +264,14 @@ Result Device::Present(const Rect* /*source*/, const Rect* /*dest*/, WindowHandl
     if (target != nullptr) {
         PresentFrame(target, BackBuffer());
     }
+    return kOk;
+}
+
+Result Device::SetMaximumFrameLatency(std::uint32_t frames) {
+    if (frames > kMaxFrameLatency) {
+        return kErrInvalidCall;
+    }
+    impl_->frame_latency = frames;
     return kOk;
 }
 

@@ -54,6 +54,7 @@ struct Device::Impl {
     bool retrace_started = false;
     std::uint32_t retrace_origin = 0;
     std::int64_t last_retrace = 0;
+    std::uint32_t frame_latency = 0;  // 0: wait for each retrace; N: queue up to N frames
 
     // Sizes the buffers from params (0 means the 640 × 480 client area) and fills params in.
     void ApplyPresentParameters(const PresentParameters& p);

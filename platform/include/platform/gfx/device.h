@@ -122,6 +122,11 @@ class Device : public RefCounted<Device> {
     // 60 Hz retrace of the host clock, as a display's vertical blank paces the games.
     Result Present(const Rect* source, const Rect* dest, WindowHandle override_window,
                    const void* dirty_region);
+    // 0 (the default): Present waits for the next retrace as described above. 1 to 16: frames
+    // are queued as a display's swap chain queues them, one shown per retrace, and Present
+    // waits only while that many frames are still waiting to be shown, so a game presenting
+    // below the refresh rate is never held back. Kept over Reset.
+    Result SetMaximumFrameLatency(std::uint32_t frames);
 
     Result SetRenderState(RenderState state, std::uint32_t value);
     Result GetRenderState(RenderState state, std::uint32_t* value) const;
