@@ -307,16 +307,20 @@ platform::LResult TestProc(platform::WindowHandle w, std::uint32_t m, platform::
     return platform::DefWindowProc(w, m, wp, lp);
 }
 
+// A 640 × 480 popup of its own class on the current host.
+platform::WindowHandle TestWindow(const char* class_name) {
+    platform::WindowClass wc;
+    wc.procedure = TestProc;
+    wc.class_name = class_name;
+    platform::RegisterClassEx(wc);
+    return platform::CreateWindowEx(0, class_name, "t", platform::kWsPopup | platform::kWsVisible,
+                                    0, 0, 640, 480, nullptr, nullptr);
+}
+
 TEST(GfxDevice, PresentHandsTheFrameToTheHostAndWaitsForTheRetrace) {
     platform::HeadlessHost host;
     platform::SetCurrentHost(&host);
-    platform::WindowClass wc;
-    wc.procedure = TestProc;
-    wc.class_name = "GfxDeviceTest";
-    platform::RegisterClassEx(wc);
-    platform::WindowHandle window =
-        platform::CreateWindowEx(0, "GfxDeviceTest", "t", platform::kWsPopup | platform::kWsVisible,
-                                 0, 0, 640, 480, nullptr, nullptr);
+    platform::WindowHandle window = TestWindow("GfxDeviceTest");
     ASSERT_NE(window, nullptr);
     Direct3D* d3d = Direct3D::Create(32);
     PresentParameters pp;
@@ -372,13 +376,7 @@ TEST(GfxDevice, PresentHandsTheFrameToTheHostAndWaitsForTheRetrace) {
 TEST(GfxDevice, FrameLatencyQueuesPresentsInsteadOfWaiting) {
     platform::HeadlessHost host;
     platform::SetCurrentHost(&host);
-    platform::WindowClass wc;
-    wc.procedure = TestProc;
-    wc.class_name = "GfxLatencyTest";
-    platform::RegisterClassEx(wc);
-    platform::WindowHandle window = platform::CreateWindowEx(
-        0, "GfxLatencyTest", "t", platform::kWsPopup | platform::kWsVisible, 0, 0, 640, 480,
-        nullptr, nullptr);
+    platform::WindowHandle window = TestWindow("GfxLatencyTest");
     Direct3D* d3d = Direct3D::Create(32);
     const struct {
         std::uint32_t latency, work_ms, lo, hi;

@@ -123,15 +123,6 @@ std::vector<ref3d::Vertex> ToReference(const std::vector<TexVertex>& v,
     return out;
 }
 
-Light BattleLight() {
-    Light l;
-    l.type = LightType::Directional;
-    l.diffuse = {1, 1, 1, 0};
-    l.specular = {0.8f, 0.8f, 0.8f, 0};
-    l.direction = {1, -1, 1};
-    return l;
-}
-
 // Draws the two cubes: the turned, specular one from buffers or memory, the emissive one in
 // front of it from memory.
 void DrawCubes(Scene3d& s, bool from_buffers, ref3d::Frame* reference) {

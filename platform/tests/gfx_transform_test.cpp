@@ -203,15 +203,6 @@ void PrintTo(const LightingCase& c, std::ostream* os) {
 
 class Gfx3dLighting : public ::testing::TestWithParam<LightingCase> {};
 
-Light BattleLight() {
-    Light l;
-    l.type = LightType::Directional;
-    l.diffuse = {1, 1, 1, 0};
-    l.specular = {0.8f, 0.8f, 0.8f, 0};
-    l.direction = {1, -1, 1};
-    return l;
-}
-
 TEST_P(Gfx3dLighting, OneVertex) {
     const LightingCase& c = GetParam();
     TestDevice t(640, 480);
