@@ -349,3 +349,71 @@ TEST(Gfx3dReference, GridLinesFromTheEyeToTheFarPlane) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lit, textured, specular triangles at random through the modulate span, and again with an
+// alpha test that passes every pixel but keeps them on the general per-pixel pipeline: the
+// frames must be identical bit for bit.
+TEST(Gfx3dReference, ModulatedSpanMatchesTheGeneralPipeline) {
+    std::vector<std::uint32_t> frames[2];
+    for (int general = 0; general < 2; ++general) {
+        Scene3d s;
+        Device* d = s.t.device;
+        Texture* tex = nullptr;
+        ASSERT_EQ(d->CreateTexture(16, 16, 1, 0, Format::A8R8G8B8, kPoolManaged, &tex), kOk);
+        std::uint32_t seed = 12345;
+        auto next = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return seed;
+        };
+        for (int i = 0; i < 256; ++i) {
+            tex->Pixels()[i] = next();
+        }
+        auto unit = [&] { return static_cast<float>(next() >> 8) / 16777216.0f; };
+        d->SetTexture(0, tex);
+        d->SetFVF(kFvfXyz | kFvfNormal | kFvfTex1);
+        s.t.Stage(StageState::ColorOp, TextureOp::Modulate);
+        s.t.Stage(StageState::AlphaOp, TextureOp::Modulate);
+        s.t.Set(RenderState::CullMode, static_cast<std::uint32_t>(Cull::None));
+        s.t.Set(RenderState::SpecularEnable, 1);
+        s.t.Set(RenderState::Ambient, 0xFF333333u);
+        const Light light = BattleLight();
+        d->SetLight(0, &light);
+        d->LightEnable(0, true);
+        Material m;
+        m.diffuse = {0.7f, 0.6f, 0.5f, 0.8f};
+        m.ambient = {0.3f, 0.3f, 0.3f, 1};
+        m.specular = {0.5f, 0.5f, 0.5f, 1};
+        m.power = 6;
+        d->SetMaterial(&m);
+        if (general) {
+            s.t.Set(RenderState::AlphaTestEnable, 1);
+            s.t.Set(RenderState::AlphaFunc, static_cast<std::uint32_t>(Cmp::LessEqual));
+            s.t.Set(RenderState::AlphaRef, 255);
+        }
+        std::vector<TexVertex> tris;
+        for (int i = 0; i < 300; ++i) {
+            const float cx = unit() * 8 - 4, cy = unit() * 6 - 3, cz = unit() * 12 + 0.5f;
+            for (int k = 0; k < 3; ++k) {
+                tris.push_back({cx + unit() * 2 - 1, cy + unit() * 2 - 1, cz + unit() * 2 - 1,
+                                unit() * 2 - 1, unit() * 2 - 1, unit() * 2 - 1, unit() * 3 - 1,
+                                unit() * 3 - 1});
+            }
+        }
+        ASSERT_EQ(d->DrawPrimitiveUP(Primitive::TriangleList, 300, tris.data(), sizeof(TexVertex)),
+                  kOk);
+        d->SetTexture(0, nullptr);
+        tex->Release();
+        const platform::FrameView f = d->BackBuffer();
+        frames[general].assign(f.pixels, f.pixels + 640 * 480);
+    }
+    int covered = 0;
+    for (std::uint32_t c : frames[0]) {
+        covered += (c | 0xFF000000u) != kClear ? 1 : 0;
+    }
+    EXPECT_GT(covered, 50000);
+    EXPECT_TRUE(frames[0] == frames[1]);
+}
+
+}  // namespace

@@ -164,6 +164,74 @@ void ShadeSpan(const Target& t, const PixelSetup& p, const Interpolants& in, int
     }
 }
 
+// The lit, textured 3D case: one stage modulating a point-sampled texture with the diffuse
+// colour (colour and alpha), no blending and no alpha test. Per pixel it computes exactly what
+// ShadeSpan and ShadePixel do, without their dispatch.
+bool ModulatesTextureOnly(const PixelSetup& p, const Interpolants& in) {
+    if (p.stage_count != 1 || !p.samples_texture || in.linear || p.blend || p.alpha_test) {
+        return false;
+    }
+    const Stage& st = p.stages[0];
+    auto texture_and_diffuse = [](std::uint32_t a1, std::uint32_t a2) {
+        return a1 == kTaTexture && (a2 == kTaCurrent || a2 == kTaDiffuse);
+    };
+    return st.color_op == TextureOp::Modulate && st.alpha_op == TextureOp::Modulate &&
+           texture_and_diffuse(st.color_arg1, st.color_arg2) &&
+           texture_and_diffuse(st.alpha_arg1, st.alpha_arg2);
+}
+
+void ShadeSpanModulated(const Target& t, const PixelSetup& p, const Interpolants& in, int y, int x0,
+                        int x1) {
+    const double fy = y;
+    const Sampler& s = p.stages[0].sampler;
+    const std::size_t row = static_cast<std::size_t>(y) * t.pitch;
+    for (int x = x0; x <= x1; ++x) {
+        const double fx = x;
+        float z = static_cast<float>(in.z.At(fx, fy));
+        if (z < t.min_z) {
+            z = t.min_z;
+        } else if (z > t.max_z) {
+            z = t.max_z;
+        }
+        const std::size_t index = row + x;
+        if (p.z_test && !Compare(p.z_func, z, t.depth[index])) {
+            continue;
+        }
+        double w = 1.0;
+        if (in.perspective) {
+            const double q = in.q.At(fx, fy);
+            w = q != 0.0 ? 1.0 / q : 0.0;
+        }
+        Rgba diffuse = in.flat;
+        if (in.gouraud) {
+            diffuse = {ClampByte(in.r.At(fx, fy) * w), ClampByte(in.g.At(fx, fy) * w),
+                       ClampByte(in.b.At(fx, fy) * w), ClampByte(in.a.At(fx, fy) * w)};
+        }
+        const double u = in.u.At(fx, fy) * w;
+        const double v = in.v.At(fx, fy) * w;
+        const Rgba texel = Unpack(SamplePoint(s, u * s.width, v * s.height));
+        Rgba out{Mul255(texel.r, diffuse.r), Mul255(texel.g, diffuse.g), Mul255(texel.b, diffuse.b),
+                 Mul255(texel.a, diffuse.a)};
+        if (in.specular) {
+            Rgba specular = in.flat_specular;
+            if (in.specular_gouraud) {
+                specular = {ClampByte(in.sr.At(fx, fy) * w), ClampByte(in.sg.At(fx, fy) * w),
+                            ClampByte(in.sb.At(fx, fy) * w), 0};
+            }
+            out.r = std::min(255, out.r + specular.r);
+            out.g = std::min(255, out.g + specular.g);
+            out.b = std::min(255, out.b + specular.b);
+        }
+        if (!t.keeps_alpha) {
+            out.a = 255;
+        }
+        t.color[index] = Pack(out);
+        if (p.z_write) {
+            t.depth[index] = z;
+        }
+    }
+}
+
 void Rasterize(const Target& t, const PixelSetup& p, const Vertex* vs[3]) {
     // Fixed-point positions, counter-clockwise triangles turned round (culling is done).
     std::int64_t X[3], Y[3];
@@ -267,6 +335,7 @@ void Rasterize(const Target& t, const PixelSetup& p, const Vertex* vs[3]) {
     }
 
     FastSpanSetup fast;
+    const bool modulated = ModulatesTextureOnly(p, in);
     const bool use_fast = !in.perspective && !in.gouraud && !in.specular &&
                           PrepareFastSpan(t, p, in.linear, in.flat, false, &fast);
     for (int y = row_begin; y <= row_end; ++y) {
@@ -290,6 +359,8 @@ void Rasterize(const Target& t, const PixelSetup& p, const Vertex* vs[3]) {
             const double fy = y, fx = static_cast<double>(lo);
             FastSpan(t, fast, y, static_cast<int>(lo), static_cast<int>(hi), in.u.At(fx, fy),
                      in.u.dx, in.v.At(fx, fy), in.v.dx);
+        } else if (modulated) {
+            ShadeSpanModulated(t, p, in, y, static_cast<int>(lo), static_cast<int>(hi));
         } else {
             ShadeSpan(t, p, in, y, static_cast<int>(lo), static_cast<int>(hi));
         }
