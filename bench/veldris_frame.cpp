@@ -8,6 +8,7 @@
 #include <GL/gl.h>
 #include <GL/osmesa.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -153,24 +154,37 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-double TimeFrames(const std::function<void()>& frame) {
+// Median wall time and median processor time (all threads of the process) of one frame.
+struct Timing {
+    double wall = -1, cpu = -1;
+};
+
+double CpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+Timing TimeFrames(const std::function<void()>& frame) {
     for (int i = 0; i < kWarmUp; ++i) {
         frame();
     }
-    std::vector<double> ms;
+    std::vector<double> wall, cpu;
     for (int i = 0; i < kFrames; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = CpuMs();
         frame();
-        ms.push_back(
+        cpu.push_back(CpuMs() - c0);
+        wall.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                 .count());
     }
-    return Median(ms);
+    return {Median(wall), Median(cpu)};
 }
 
 // ---- The software device, through the game's own objects and meshes ----
 
-double DeviceFrame(const fs::path& dir) {
+Timing DeviceFrame(const fs::path& dir) {
     platform::HeadlessHost host;
     platform::SetCurrentHost(&host);
     fs::current_path(dir);
@@ -294,7 +308,7 @@ double DeviceFrame(const fs::path& dir) {
         objects->DrawAll();
         d->EndScene();
     };
-    const double median = TimeFrames(frame);
+    const Timing median = TimeFrames(frame);
     gfx::SaveFramePng(d->BackBuffer(), "device_frame.png");
     objects->Destroy();
     ship_mesh->Destroy();
@@ -342,11 +356,11 @@ void GlMesh(const Geometry& g, GLuint texture, const Placement& p) {
     glPopMatrix();
 }
 
-double PeerFrame(const fs::path& dir) {
+Timing PeerFrame(const fs::path& dir) {
     OSMesaContext ctx = OSMesaCreateContextExt(OSMESA_RGBA, 16, 0, 0, nullptr);
     std::vector<std::uint8_t> buffer(640 * 480 * 4);
     if (ctx == nullptr || !OSMesaMakeCurrent(ctx, buffer.data(), GL_UNSIGNED_BYTE, 640, 480)) {
-        return -1;
+        return {};
     }
     const GLuint background = GlTexture(Picture(640, 480, 0x102030), 640, 480);
     const GLuint digits = GlTexture(Picture(320, 32, 0x303030), 320, 32);
@@ -449,16 +463,16 @@ double PeerFrame(const fs::path& dir) {
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         glFinish();
     };
-    const double median = TimeFrames(frame);
+    const Timing median = TimeFrames(frame);
     OSMesaDestroyContext(ctx);
     return median;
 }
 
 // Runs the peer in a child process with LP_NUM_THREADS set (or left to its default).
-double PeerInChild(const fs::path& dir, const char* threads) {
+Timing PeerInChild(const fs::path& dir, const char* threads) {
     int fds[2];
     if (pipe(fds) != 0) {
-        return -1;
+        return {};
     }
     const pid_t pid = fork();
     if (pid == 0) {
@@ -468,16 +482,16 @@ double PeerInChild(const fs::path& dir, const char* threads) {
         } else {
             unsetenv("LP_NUM_THREADS");
         }
-        const double ms = PeerFrame(dir);
+        const Timing ms = PeerFrame(dir);
         if (write(fds[1], &ms, sizeof ms) != sizeof ms) {
             _exit(1);
         }
         _exit(0);
     }
     close(fds[1]);
-    double ms = -1;
+    Timing ms;
     if (read(fds[0], &ms, sizeof ms) != sizeof ms) {
-        ms = -1;
+        ms = {};
     }
     close(fds[0]);
     int status = 0;
@@ -505,17 +519,19 @@ int main() {
     WriteX(dir / "enemy.x", EnemyShape(), "enemy.png");
     WriteX(dir / "laser.x", LaserShape(), "laser.png");
 
-    const double one = PeerInChild(dir, "1");
-    const double many = PeerInChild(dir, nullptr);
-    const double device = DeviceFrame(dir);
+    const Timing one = PeerInChild(dir, "1");
+    const Timing many = PeerInChild(dir, nullptr);
+    const Timing device = DeviceFrame(dir);
     std::printf(
-        "veldris battle frame, median of %d frames (ship 400, 18 × 200, 8 × 32 triangles)\n",
+        "veldris battle frame, medians of %d frames (ship 400, 18 x 200, 8 x 32 triangles)\n",
         kFrames);
-    std::printf("  software device (one core)      %8.3f ms\n", device);
-    std::printf("  llvmpipe, LP_NUM_THREADS=1      %8.3f ms   device %.2f× faster\n", one,
-                one / device);
-    std::printf("  llvmpipe, default threads       %8.3f ms   device %.2f× its time\n", many,
-                device / many);
+    std::printf("                                  wall ms    cpu ms (all threads)\n");
+    std::printf("  software device (one core)     %8.3f  %8.3f\n", device.wall, device.cpu);
+    std::printf("  llvmpipe, LP_NUM_THREADS=1     %8.3f  %8.3f   device faster by %.2fx (wall)\n",
+                one.wall, one.cpu, one.wall / device.wall);
+    std::printf(
+        "  llvmpipe, default threads      %8.3f  %8.3f   device takes %.2fx its wall time\n",
+        many.wall, many.cpu, device.wall / many.wall);
     std::printf("  last device frame: %s\n", (dir / "device_frame.png").c_str());
     return 0;
 }
