@@ -585,7 +585,7 @@ void DrawLine(const Target& t, const PixelSetup& p, const Vertex& a, const Verte
     for (std::int64_t m = start; m != end; m += dir) {
         const double s = std::clamp((static_cast<double>(m) - major_a) / length, 0.0, 1.0);
         const double minor = x_major ? a.y + s * dy : a.x + s * dx;
-        const std::int64_t n = static_cast<std::int64_t>(std::floor(minor + 0.5));
+        const std::int64_t n = FloorToInt(minor + 0.5);
         const std::int64_t px = x_major ? m : n;
         const std::int64_t py = x_major ? n : m;
         if (px < t.clip_left || px >= t.clip_right || py < t.clip_top || py >= t.clip_bottom) {
