@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fixtures/gfx_test_support.h"
+#include "platform/clock.h"
 #include "platform/headless_host.h"
 #include "platform/window.h"
 
@@ -306,16 +307,20 @@ platform::LResult TestProc(platform::WindowHandle w, std::uint32_t m, platform::
     return platform::DefWindowProc(w, m, wp, lp);
 }
 
+// A 640 × 480 popup of its own class on the current host.
+platform::WindowHandle TestWindow(const char* class_name) {
+    platform::WindowClass wc;
+    wc.procedure = TestProc;
+    wc.class_name = class_name;
+    platform::RegisterClassEx(wc);
+    return platform::CreateWindowEx(0, class_name, "t", platform::kWsPopup | platform::kWsVisible,
+                                    0, 0, 640, 480, nullptr, nullptr);
+}
+
 TEST(GfxDevice, PresentHandsTheFrameToTheHostAndWaitsForTheRetrace) {
     platform::HeadlessHost host;
     platform::SetCurrentHost(&host);
-    platform::WindowClass wc;
-    wc.procedure = TestProc;
-    wc.class_name = "GfxDeviceTest";
-    platform::RegisterClassEx(wc);
-    platform::WindowHandle window =
-        platform::CreateWindowEx(0, "GfxDeviceTest", "t", platform::kWsPopup | platform::kWsVisible,
-                                 0, 0, 640, 480, nullptr, nullptr);
+    platform::WindowHandle window = TestWindow("GfxDeviceTest");
     ASSERT_NE(window, nullptr);
     Direct3D* d3d = Direct3D::Create(32);
     PresentParameters pp;
@@ -361,6 +366,46 @@ TEST(GfxDevice, PresentHandsTheFrameToTheHostAndWaitsForTheRetrace) {
     EXPECT_EQ(host.Time(), before);
     device->Release();
     d3d8->Release();
+    platform::DestroyWindow(window);
+    platform::SetCurrentHost(nullptr);
+}
+
+// With a frame latency Present queues frames as a swap chain does: a game presenting every
+// 20 ms is never held back to the retrace, one presenting as fast as it can still gets one
+// frame per retrace after the queue fills; without one, each present waits for a retrace.
+TEST(GfxDevice, FrameLatencyQueuesPresentsInsteadOfWaiting) {
+    platform::HeadlessHost host;
+    platform::SetCurrentHost(&host);
+    platform::WindowHandle window = TestWindow("GfxLatencyTest");
+    Direct3D* d3d = Direct3D::Create(32);
+    const struct {
+        std::uint32_t latency, work_ms, lo, hi;
+    } cases[] = {
+        {0, 20, 1980, 2020},  // 60 presents at 20 ms of work wait for every second retrace
+        {3, 20, 1200, 1200},  // queued: 60 × 20 ms exactly
+        {3, 0, 940, 970},     // three frames ahead, then one per retrace: 57 × 16.7 ms
+        {0, 0, 980, 1020},
+    };
+    for (const auto& c : cases) {
+        PresentParameters pp;
+        pp.windowed = 1;
+        Device* device = nullptr;
+        ASSERT_EQ(d3d->CreateDevice(0, DeviceType::Hal, window, kCreateHardwareVertexProcessing,
+                                    &pp, &device),
+                  kOk);
+        ASSERT_EQ(device->SetMaximumFrameLatency(c.latency), kOk);
+        const std::uint32_t start = host.Time();
+        for (int i = 0; i < 60; ++i) {
+            platform::Sleep(c.work_ms);
+            ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), kOk);
+        }
+        const std::uint32_t elapsed = host.Time() - start;
+        EXPECT_GE(elapsed, c.lo) << "latency " << c.latency << ", work " << c.work_ms;
+        EXPECT_LE(elapsed, c.hi) << "latency " << c.latency << ", work " << c.work_ms;
+        EXPECT_EQ(device->SetMaximumFrameLatency(17), kErrInvalidCall);
+        device->Release();
+    }
+    d3d->Release();
     platform::DestroyWindow(window);
     platform::SetCurrentHost(nullptr);
 }

@@ -7,7 +7,6 @@
 #include "platform/clock.h"
 
 #include "gfx/device_impl.h"
-#include "gfx/vertex_stage.h"
 
 namespace platform::gfx {
 namespace {
@@ -21,6 +20,7 @@ constexpr std::uint32_t kAdapterRefresh = 60;
 constexpr std::uint32_t kMaxTextureSize = 16384;
 constexpr std::uint32_t kFirstDirect3D8Version = 100;
 constexpr double kRetracePeriodMs = 1000.0 / 60.0;
+constexpr std::uint32_t kMaxFrameLatency = 16;
 
 bool IsTextureFormat(Format f) {
     switch (f) {
@@ -45,7 +45,10 @@ std::uint32_t Index(E e) {
     return static_cast<std::uint32_t>(e);
 }
 
-// Waits for the next retrace of a 60 Hz display that never presents twice in one retrace.
+// Paces Present by a 60 Hz display that shows at most one frame per retrace. Without a frame
+// latency every present waits for the next retrace. With one, the frame is queued for the
+// first retrace after the frames before it, and the call waits only until no more than the
+// latency's frames are still waiting ahead of the display.
 void WaitForRetrace(Device::Impl& d) {
     if (d.params.presentation_interval == kPresentIntervalImmediate || d.direct3d8) {
         return;
@@ -62,41 +65,11 @@ void WaitForRetrace(Device::Impl& d) {
         retrace = d.last_retrace + 1;
     }
     d.last_retrace = retrace;
-    const double wait = static_cast<double>(retrace) * kRetracePeriodMs - elapsed;
+    // Wait until retrace − latency: for no latency the frame's own retrace.
+    const double until = static_cast<double>(retrace - d.frame_latency) * kRetracePeriodMs;
+    const double wait = until - elapsed;
     if (wait >= 0.5) {
         Sleep(static_cast<std::uint32_t>(std::lround(wait)));
-    }
-}
-
-// True when every depth the vertices can produce passes the test against one stored value.
-bool DepthRangePasses(Cmp func, const std::vector<raster::Vertex>& vertices,
-                      const raster::Target& target, float stored) {
-    float lo = target.max_z, hi = target.min_z;
-    for (const raster::Vertex& v : vertices) {
-        if (std::isfinite(v.z)) {
-            const float z = std::clamp(v.z, target.min_z, target.max_z);
-            lo = std::min(lo, z);
-            hi = std::max(hi, z);
-        }
-    }
-    if (lo > hi) {
-        return true;  // nothing finite to draw
-    }
-    switch (func) {
-        case Cmp::Always:
-            return true;
-        case Cmp::LessEqual:
-            return hi <= stored;
-        case Cmp::Less:
-            return hi < stored;
-        case Cmp::GreaterEqual:
-            return lo >= stored;
-        case Cmp::Greater:
-            return lo > stored;
-        case Cmp::Equal:
-            return lo == stored && hi == stored;
-        default:
-            return false;
     }
 }
 
@@ -187,12 +160,7 @@ Device::Device(WindowHandle window, const PresentParameters& params)
 }
 
 Device::~Device() {
-    for (Texture*& t : impl_->textures) {
-        if (t != nullptr) {
-            t->Release();
-            t = nullptr;
-        }
-    }
+    impl_->Unbind();
 }
 
 Result Device::TestCooperativeLevel() const {
@@ -296,6 +264,14 @@ Result Device::Present(const Rect* /*source*/, const Rect* /*dest*/, WindowHandl
     if (target != nullptr) {
         PresentFrame(target, BackBuffer());
     }
+    return kOk;
+}
+
+Result Device::SetMaximumFrameLatency(std::uint32_t frames) {
+    if (frames > kMaxFrameLatency) {
+        return kErrInvalidCall;
+    }
+    impl_->frame_latency = frames;
     return kOk;
 }
 
@@ -439,36 +415,6 @@ Result Device::GetViewport(Viewport* viewport) const {
         return kErrInvalidCall;
     }
     *viewport = impl_->viewport;
-    return kOk;
-}
-
-Result Device::DrawPrimitiveUP(Primitive type, std::uint32_t primitive_count, const void* vertices,
-                               std::uint32_t stride) {
-    Impl& d = *impl_;
-    const std::uint64_t count = VertexCountFor(type, primitive_count);
-    const FvfLayout& layout = d.fvf_layout;
-    if (vertices == nullptr || count == 0 || !layout.valid || stride < layout.size || !d.in_scene) {
-        return kErrInvalidCall;
-    }
-    if (d.lost) {
-        return kOk;
-    }
-    thread_local std::vector<raster::Vertex> screen;
-    const VertexTransforms xf{d.world, d.view, d.projection, d.viewport};
-    FetchVertices(layout, vertices, stride, static_cast<std::uint32_t>(count), xf, &screen);
-    Cull cull = static_cast<Cull>(d.Rs(RenderState::CullMode));
-    if (cull != Cull::Cw && cull != Cull::Ccw) {
-        cull = Cull::None;
-    }
-    const raster::Target target = d.MakeTarget();
-    const raster::PixelSetup& full = d.Setup(false);
-    const bool skip_depth_test = full.z_test && d.depth_uniform &&
-                                 DepthRangePasses(full.z_func, screen, target, d.depth_value);
-    const raster::PixelSetup& setup = skip_depth_test ? d.Setup(true) : full;
-    if (setup.z_write) {
-        d.depth_uniform = false;
-    }
-    DrawPrimitives(target, setup, cull, type, primitive_count, screen);
     return kOk;
 }
 

@@ -38,6 +38,15 @@ struct Device::Impl {
     FvfLayout fvf_layout;  // DescribeFvf(fvf)
     Matrix world, view, projection;
     Viewport viewport;
+    Material material;
+    struct LightSlot {
+        Light light;
+        bool enabled = false;
+    };
+    std::vector<LightSlot> lights;  // grows to the highest index set or enabled
+    VertexBuffer* stream = nullptr;
+    std::uint32_t stream_offset = 0, stream_stride = 0;
+    IndexBuffer* indices = nullptr;
     bool lost = false;
     bool in_scene = false;
     bool direct3d8 = false;  // created through the Direct3D 8 interface
@@ -45,12 +54,19 @@ struct Device::Impl {
     bool retrace_started = false;
     std::uint32_t retrace_origin = 0;
     std::int64_t last_retrace = 0;
+    std::uint32_t frame_latency = 0;  // 0: wait for each retrace; N: queue up to N frames
 
     // Sizes the buffers from params (0 means the 640 × 480 client area) and fills params in.
     void ApplyPresentParameters(const PresentParameters& p);
     // The states of a freshly created (or reset) device; unbinds every texture.
     void ResetStates();
+    // Releases the bound textures and buffers.
+    void Unbind();
     raster::Target MakeTarget();
+    // Draws primitive_count primitives from vertex_count vertices at the stride, in order or
+    // through indices relative to the first vertex (checked by the caller).
+    void Draw(Primitive type, std::uint32_t primitive_count, const void* vertices,
+              std::uint32_t stride, std::uint32_t vertex_count, const std::uint32_t* indices);
     raster::PixelSetup MakePixelSetup() const;
     // The pixel setup of the current states, rebuilt only after a state changed; the second
     // form has the depth test dropped (for draws that pass it everywhere).

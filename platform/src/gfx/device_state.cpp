@@ -14,7 +14,6 @@ constexpr std::uint32_t kFillSolid = 3;
 constexpr std::uint32_t kShadeFlat = 1;
 constexpr std::uint32_t kShadeGouraud = 2;
 constexpr std::uint32_t kRsLastPixel = 16;
-constexpr std::uint32_t kRsClipping = 136;
 constexpr std::uint32_t kRsColorWriteEnable = 168;
 constexpr std::uint32_t kTssTexCoordIndex = 11;
 
@@ -103,11 +102,16 @@ void Device::Impl::ResetStates() {
     rs(RenderState::FogEnable, 0);
     rs(RenderState::SpecularEnable, 0);
     rs(RenderState::TextureFactor, 0xFFFFFFFFu);
-    render_states[kRsClipping] = 1;
+    rs(RenderState::Clipping, 1);
     rs(RenderState::Lighting, 1);
     rs(RenderState::Ambient, 0);
     rs(RenderState::ColorVertex, 1);
+    rs(RenderState::LocalViewer, 1);
     rs(RenderState::NormalizeNormals, 0);
+    rs(RenderState::DiffuseMaterialSource, static_cast<std::uint32_t>(MaterialSource::Color1));
+    rs(RenderState::SpecularMaterialSource, static_cast<std::uint32_t>(MaterialSource::Color2));
+    rs(RenderState::AmbientMaterialSource, static_cast<std::uint32_t>(MaterialSource::Material));
+    rs(RenderState::EmissiveMaterialSource, static_cast<std::uint32_t>(MaterialSource::Material));
     render_states[kRsColorWriteEnable] = 0xF;
     rs(RenderState::BlendOp, static_cast<std::uint32_t>(BlendOp::Add));
 
@@ -140,17 +144,32 @@ void Device::Impl::ResetStates() {
         s[static_cast<std::uint32_t>(SamplerState::MipFilter)] =
             static_cast<std::uint32_t>(Filter::None);
     }
+    Unbind();
+    material = Material{};
+    lights.clear();
+    fvf = 0;
+    fvf_layout = DescribeFvf(0);
+    world = view = projection = Matrix{};
+    viewport = Viewport{
+        0, 0, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), 0.0f, 1.0f};
+}
+
+void Device::Impl::Unbind() {
     for (Texture*& t : textures) {
         if (t != nullptr) {
             t->Release();
             t = nullptr;
         }
     }
-    fvf = 0;
-    fvf_layout = DescribeFvf(0);
-    world = view = projection = Matrix{};
-    viewport = Viewport{
-        0, 0, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), 0.0f, 1.0f};
+    if (stream != nullptr) {
+        stream->Release();
+        stream = nullptr;
+    }
+    if (indices != nullptr) {
+        indices->Release();
+        indices = nullptr;
+    }
+    stream_offset = stream_stride = 0;
 }
 
 const raster::PixelSetup& Device::Impl::Setup(bool without_depth_test) {
@@ -207,6 +226,7 @@ raster::PixelSetup Device::Impl::MakePixelSetup() const {
         p.blend_op = BlendOp::Add;
     }
     p.flat_shading = Rs(RenderState::ShadeMode) == kShadeFlat;
+    p.specular = Rs(RenderState::SpecularEnable) != 0;
     p.texture_factor = Rs(RenderState::TextureFactor);
 
     p.stage_count = 0;

@@ -3,35 +3,6 @@
 #include <cmath>
 
 namespace platform::gfx {
-namespace {
-
-Matrix Translation(float x, float y) {
-    Matrix m;
-    m.m[3][0] = x;
-    m.m[3][1] = y;
-    return m;
-}
-
-Matrix Scaling(float x, float y) {
-    Matrix m;
-    m.m[0][0] = x;
-    m.m[1][1] = y;
-    return m;
-}
-
-// Clockwise on screen for a positive angle (y grows downward), as the library's rotation
-// about z: x' = x cos − y sin, y' = x sin + y cos.
-Matrix RotationZ(float angle) {
-    Matrix m;
-    const float c = std::cos(angle), s = std::sin(angle);
-    m.m[0][0] = c;
-    m.m[0][1] = s;
-    m.m[1][0] = -s;
-    m.m[1][1] = c;
-    return m;
-}
-
-}  // namespace
 
 Matrix MatrixIdentity() {
     return Matrix{};
@@ -55,19 +26,19 @@ Matrix MatrixTransformation2D(const Vector2* scaling_centre, float scaling_rotat
     const Vector2 rc = rotation_centre != nullptr ? *rotation_centre : Vector2{};
     Matrix m;
     if (scaling != nullptr) {
-        m = MatrixMultiply(m, Translation(-sc.x, -sc.y));
-        m = MatrixMultiply(m, RotationZ(-scaling_rotation));
-        m = MatrixMultiply(m, Scaling(scaling->x, scaling->y));
-        m = MatrixMultiply(m, RotationZ(scaling_rotation));
-        m = MatrixMultiply(m, Translation(sc.x, sc.y));
+        m = MatrixMultiply(m, MatrixTranslation(-sc.x, -sc.y, 0));
+        m = MatrixMultiply(m, MatrixRotationZ(-scaling_rotation));
+        m = MatrixMultiply(m, MatrixScaling(scaling->x, scaling->y, 1));
+        m = MatrixMultiply(m, MatrixRotationZ(scaling_rotation));
+        m = MatrixMultiply(m, MatrixTranslation(sc.x, sc.y, 0));
     }
     if (rotation != 0.0f) {
-        m = MatrixMultiply(m, Translation(-rc.x, -rc.y));
-        m = MatrixMultiply(m, RotationZ(rotation));
-        m = MatrixMultiply(m, Translation(rc.x, rc.y));
+        m = MatrixMultiply(m, MatrixTranslation(-rc.x, -rc.y, 0));
+        m = MatrixMultiply(m, MatrixRotationZ(rotation));
+        m = MatrixMultiply(m, MatrixTranslation(rc.x, rc.y, 0));
     }
     if (translation != nullptr) {
-        m = MatrixMultiply(m, Translation(translation->x, translation->y));
+        m = MatrixMultiply(m, MatrixTranslation(translation->x, translation->y, 0));
     }
     return m;
 }

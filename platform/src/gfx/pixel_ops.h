@@ -102,8 +102,9 @@ inline std::uint32_t Fetch(const Sampler& s, int x, int y) {
 
 // Floor of a texel-space coordinate; a sample exactly on a texel edge (as every 1:1 copy
 // puts it) must land in the texel to its right whatever the rounding of the interpolation.
+inline std::int64_t FloorToInt(double x);
 inline int TexelFloor(double t) {
-    return static_cast<int>(std::floor(t + (1.0 / 4096.0)));
+    return static_cast<int>(FloorToInt(t + (1.0 / 4096.0)));
 }
 
 // (u, v) are in texels: u × width, v × height.

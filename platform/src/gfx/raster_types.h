@@ -8,11 +8,13 @@
 namespace platform::gfx::raster {
 
 // A vertex after the vertex stage: screen pixels (centres at integer coordinates), depth,
-// reciprocal w, diffuse colour channels 0..255 and texture coordinates of set 0.
+// reciprocal w, diffuse colour channels 0..255, texture coordinates of set 0 and the specular
+// colour channels 0..255 (added after the texture stages when specular is enabled).
 struct Vertex {
     float x = 0, y = 0, z = 0, rhw = 1;
     float r = 255, g = 255, b = 255, a = 255;
     float u = 0, v = 0;
+    float sr = 0, sg = 0, sb = 0;
 };
 
 struct Target {
@@ -53,6 +55,7 @@ struct PixelSetup {
     Blend src_blend = Blend::One, dest_blend = Blend::Zero;
     BlendOp blend_op = BlendOp::Add;
     bool flat_shading = false;  // colour of the first vertex across the triangle
+    bool specular = false;      // adds the vertices' specular colour after the stages
     std::uint32_t texture_factor = 0xFFFFFFFFu;
     int stage_count = 0;  // stages before the first disabled colour op
     Stage stages[kMaxStages];

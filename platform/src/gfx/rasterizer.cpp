@@ -53,7 +53,8 @@ int ClampByte(double v) {
 
 // Shades, tests, blends and writes one pixel.
 inline void ShadePixel(const Target& t, const PixelSetup& p, int x, int y, float z,
-                       const Rgba& diffuse, double u, double v, bool linear) {
+                       const Rgba& diffuse, double u, double v, bool linear,
+                       const Rgba* specular = nullptr) {
     const std::size_t index = static_cast<std::size_t>(y) * t.pitch + x;
     if (z < t.min_z) {
         z = t.min_z;
@@ -70,6 +71,11 @@ inline void ShadePixel(const Target& t, const PixelSetup& p, int x, int y, float
                         : SamplePoint(s, u * s.width, v * s.height);
     }
     Rgba out = p.stage_count > 0 ? CombineStages(p, diffuse, texel0, u, v) : diffuse;
+    if (specular != nullptr) {
+        out.r = std::min(255, out.r + specular->r);
+        out.g = std::min(255, out.g + specular->g);
+        out.b = std::min(255, out.b + specular->b);
+    }
     if (p.alpha_test && !CompareInt(p.alpha_func, out.a, p.alpha_ref)) {
         return;
     }
@@ -96,12 +102,21 @@ struct Plane {
 };
 
 struct Interpolants {
-    Plane z, q, r, g, b, a, u, v;
+    Plane z, q, r, g, b, a, u, v, sr, sg, sb;
     bool perspective = false;
     bool gouraud = false;
     bool linear = false;
-    Rgba flat;
+    bool specular = false, specular_gouraud = false;
+    Rgba flat, flat_specular;
 };
+
+bool HasSpecular(const PixelSetup& p, const Vertex& v) {
+    return p.specular && (v.sr != 0.0f || v.sg != 0.0f || v.sb != 0.0f);
+}
+
+Rgba SpecularOf(const Vertex& v) {
+    return {ClampByte(v.sr), ClampByte(v.sg), ClampByte(v.sb), 0};
+}
 
 Plane MakePlane(const double xs[3], const double ys[3], const double fs[3], double inv_det) {
     Plane pl;
@@ -136,7 +151,84 @@ void ShadeSpan(const Target& t, const PixelSetup& p, const Interpolants& in, int
         }
         const double u = in.u.At(fx, fy) * w;
         const double v = in.v.At(fx, fy) * w;
-        ShadePixel(t, p, x, y, z, diffuse, u, v, in.linear);
+        if (in.specular) {
+            Rgba specular = in.flat_specular;
+            if (in.specular_gouraud) {
+                specular = {ClampByte(in.sr.At(fx, fy) * w), ClampByte(in.sg.At(fx, fy) * w),
+                            ClampByte(in.sb.At(fx, fy) * w), 0};
+            }
+            ShadePixel(t, p, x, y, z, diffuse, u, v, in.linear, &specular);
+        } else {
+            ShadePixel(t, p, x, y, z, diffuse, u, v, in.linear);
+        }
+    }
+}
+
+// The lit, textured 3D case: one stage modulating a point-sampled texture with the diffuse
+// colour (colour and alpha), no blending and no alpha test. Per pixel it computes exactly what
+// ShadeSpan and ShadePixel do, without their dispatch.
+bool ModulatesTextureOnly(const PixelSetup& p, const Interpolants& in) {
+    if (p.stage_count != 1 || !p.samples_texture || in.linear || p.blend || p.alpha_test) {
+        return false;
+    }
+    const Stage& st = p.stages[0];
+    auto texture_and_diffuse = [](std::uint32_t a1, std::uint32_t a2) {
+        return a1 == kTaTexture && (a2 == kTaCurrent || a2 == kTaDiffuse);
+    };
+    return st.color_op == TextureOp::Modulate && st.alpha_op == TextureOp::Modulate &&
+           texture_and_diffuse(st.color_arg1, st.color_arg2) &&
+           texture_and_diffuse(st.alpha_arg1, st.alpha_arg2);
+}
+
+void ShadeSpanModulated(const Target& t, const PixelSetup& p, const Interpolants& in, int y, int x0,
+                        int x1) {
+    const double fy = y;
+    const Sampler& s = p.stages[0].sampler;
+    const std::size_t row = static_cast<std::size_t>(y) * t.pitch;
+    for (int x = x0; x <= x1; ++x) {
+        const double fx = x;
+        float z = static_cast<float>(in.z.At(fx, fy));
+        if (z < t.min_z) {
+            z = t.min_z;
+        } else if (z > t.max_z) {
+            z = t.max_z;
+        }
+        const std::size_t index = row + x;
+        if (p.z_test && !Compare(p.z_func, z, t.depth[index])) {
+            continue;
+        }
+        double w = 1.0;
+        if (in.perspective) {
+            const double q = in.q.At(fx, fy);
+            w = q != 0.0 ? 1.0 / q : 0.0;
+        }
+        Rgba diffuse = in.flat;
+        if (in.gouraud) {
+            diffuse = {ClampByte(in.r.At(fx, fy) * w), ClampByte(in.g.At(fx, fy) * w),
+                       ClampByte(in.b.At(fx, fy) * w), ClampByte(in.a.At(fx, fy) * w)};
+        }
+        const double u = in.u.At(fx, fy) * w;
+        const double v = in.v.At(fx, fy) * w;
+        const Rgba texel = Unpack(SamplePoint(s, u * s.width, v * s.height));
+        Rgba out{Mul255(texel.r, diffuse.r), Mul255(texel.g, diffuse.g), Mul255(texel.b, diffuse.b),
+                 Mul255(texel.a, diffuse.a)};
+        if (in.specular) {
+            Rgba specular = in.flat_specular;
+            if (in.specular_gouraud) {
+                specular = {ClampByte(in.sr.At(fx, fy) * w), ClampByte(in.sg.At(fx, fy) * w),
+                            ClampByte(in.sb.At(fx, fy) * w), 0};
+            }
+            out.r = std::min(255, out.r + specular.r);
+            out.g = std::min(255, out.g + specular.g);
+            out.b = std::min(255, out.b + specular.b);
+        }
+        if (!t.keeps_alpha) {
+            out.a = 255;
+        }
+        t.color[index] = Pack(out);
+        if (p.z_write) {
+            t.depth[index] = z;
+        }
     }
 }
 
@@ -220,6 +312,19 @@ void Rasterize(const Target& t, const PixelSetup& p, const Vertex* vs[3]) {
     } else {
         in.flat = {ClampByte(v0.r), ClampByte(v0.g), ClampByte(v0.b), ClampByte(v0.a)};
     }
+    in.specular = HasSpecular(p, v0) || HasSpecular(p, *vs[1]) || HasSpecular(p, *vs[2]);
+    if (in.specular) {
+        in.specular_gouraud =
+            !p.flat_shading && !(v0.sr == vs[1]->sr && v0.sr == vs[2]->sr && v0.sg == vs[1]->sg &&
+                                 v0.sg == vs[2]->sg && v0.sb == vs[1]->sb && v0.sb == vs[2]->sb);
+        if (in.specular_gouraud) {
+            in.sr = plane_of(&Vertex::sr, w);
+            in.sg = plane_of(&Vertex::sg, w);
+            in.sb = plane_of(&Vertex::sb, w);
+        } else {
+            in.flat_specular = SpecularOf(v0);
+        }
+    }
     if (p.samples_texture) {
         const Sampler& s = p.stages[0].sampler;
         const double scale =
@@ -230,8 +335,9 @@ void Rasterize(const Target& t, const PixelSetup& p, const Vertex* vs[3]) {
     }
 
     FastSpanSetup fast;
-    const bool use_fast =
-        !in.perspective && !in.gouraud && PrepareFastSpan(t, p, in.linear, in.flat, false, &fast);
+    const bool modulated = ModulatesTextureOnly(p, in);
+    const bool use_fast = !in.perspective && !in.gouraud && !in.specular &&
+                          PrepareFastSpan(t, p, in.linear, in.flat, false, &fast);
     for (int y = row_begin; y <= row_end; ++y) {
         const std::int64_t sy = static_cast<std::int64_t>(y) << kSubBits;
         std::int64_t lo = col_begin, hi = col_end;
@@ -253,6 +359,8 @@ void Rasterize(const Target& t, const PixelSetup& p, const Vertex* vs[3]) {
             const double fy = y, fx = static_cast<double>(lo);
             FastSpan(t, fast, y, static_cast<int>(lo), static_cast<int>(hi), in.u.At(fx, fy),
                      in.u.dx, in.v.At(fx, fy), in.v.dx);
+        } else if (modulated) {
+            ShadeSpanModulated(t, p, in, y, static_cast<int>(lo), static_cast<int>(hi));
         } else {
             ShadeSpan(t, p, in, y, static_cast<int>(lo), static_cast<int>(hi));
         }
@@ -261,11 +369,11 @@ void Rasterize(const Target& t, const PixelSetup& p, const Vertex* vs[3]) {
 
 // Sutherland–Hodgman against one axis-aligned boundary, in double precision.
 struct ClipVertex {
-    double x, y, z, rhw, r, g, b, a, u, v;
+    double x, y, z, rhw, r, g, b, a, u, v, sr, sg, sb;
 };
 
 ClipVertex ToClip(const Vertex& v) {
-    return {v.x, v.y, v.z, v.rhw, v.r, v.g, v.b, v.a, v.u, v.v};
+    return {v.x, v.y, v.z, v.rhw, v.r, v.g, v.b, v.a, v.u, v.v, v.sr, v.sg, v.sb};
 }
 
 Vertex FromClip(const ClipVertex& c) {
@@ -280,13 +388,17 @@ Vertex FromClip(const ClipVertex& c) {
     v.a = static_cast<float>(c.a);
     v.u = static_cast<float>(c.u);
     v.v = static_cast<float>(c.v);
+    v.sr = static_cast<float>(c.sr);
+    v.sg = static_cast<float>(c.sg);
+    v.sb = static_cast<float>(c.sb);
     return v;
 }
 
 ClipVertex Mix(const ClipVertex& p, const ClipVertex& q, double t) {
     auto m = [t](double a, double b) { return a + (b - a) * t; };
-    return {m(p.x, q.x), m(p.y, q.y), m(p.z, q.z), m(p.rhw, q.rhw), m(p.r, q.r),
-            m(p.g, q.g), m(p.b, q.b), m(p.a, q.a), m(p.u, q.u),     m(p.v, q.v)};
+    return {m(p.x, q.x),   m(p.y, q.y),   m(p.z, q.z),  m(p.rhw, q.rhw), m(p.r, q.r),
+            m(p.g, q.g),   m(p.b, q.b),   m(p.a, q.a),  m(p.u, q.u),     m(p.v, q.v),
+            m(p.sr, q.sr), m(p.sg, q.sg), m(p.sb, q.sb)};
 }
 
 int ClipPolygon(const ClipVertex* in, int n, ClipVertex* out, int axis, double bound,
@@ -349,7 +461,8 @@ bool DrawRectangle(const Target& t, const PixelSetup& p, Cull cull, const Vertex
                    const Vertex& b, const Vertex& c, const Vertex& d) {
     const Vertex* v[4] = {&a, &b, &c, &d};
     for (const Vertex* q : v) {
-        if (!FiniteVertex(*q) || std::fabs(q->x) > kGuard || std::fabs(q->y) > kGuard) {
+        if (!FiniteVertex(*q) || std::fabs(q->x) > kGuard || std::fabs(q->y) > kGuard ||
+            HasSpecular(p, *q)) {
             return false;
         }
     }
@@ -468,10 +581,11 @@ void DrawLine(const Target& t, const PixelSetup& p, const Vertex& a, const Verte
         return;
     }
     const bool linear = p.samples_texture && p.stages[0].sampler.mag_filter == Filter::Linear;
+    const bool specular_line = HasSpecular(p, a) || HasSpecular(p, b);
     for (std::int64_t m = start; m != end; m += dir) {
         const double s = std::clamp((static_cast<double>(m) - major_a) / length, 0.0, 1.0);
         const double minor = x_major ? a.y + s * dy : a.x + s * dx;
-        const std::int64_t n = static_cast<std::int64_t>(std::floor(minor + 0.5));
+        const std::int64_t n = FloorToInt(minor + 0.5);
         const std::int64_t px = x_major ? m : n;
         const std::int64_t py = x_major ? n : m;
         if (px < t.clip_left || px >= t.clip_right || py < t.clip_top || py >= t.clip_bottom) {
@@ -482,9 +596,13 @@ void DrawLine(const Target& t, const PixelSetup& p, const Vertex& a, const Verte
             p.flat_shading ? Rgba{ClampByte(a.r), ClampByte(a.g), ClampByte(a.b), ClampByte(a.a)}
                            : Rgba{ClampByte(lerp(a.r, b.r)), ClampByte(lerp(a.g, b.g)),
                                   ClampByte(lerp(a.b, b.b)), ClampByte(lerp(a.a, b.a))};
+        const Rgba specular = p.flat_shading
+                                  ? SpecularOf(a)
+                                  : Rgba{ClampByte(lerp(a.sr, b.sr)), ClampByte(lerp(a.sg, b.sg)),
+                                         ClampByte(lerp(a.sb, b.sb)), 0};
         ShadePixel(t, p, static_cast<int>(px), static_cast<int>(py),
                    static_cast<float>(lerp(a.z, b.z)), diffuse, lerp(a.u, b.u), lerp(a.v, b.v),
-                   linear);
+                   linear, specular_line ? &specular : nullptr);
     }
 }
 
@@ -498,8 +616,9 @@ void DrawPoint(const Target& t, const PixelSetup& p, const Vertex& a) {
         return;
     }
     const bool linear = p.samples_texture && p.stages[0].sampler.mag_filter == Filter::Linear;
+    const Rgba specular = SpecularOf(a);
     ShadePixel(t, p, px, py, a.z, {ClampByte(a.r), ClampByte(a.g), ClampByte(a.b), ClampByte(a.a)},
-               a.u, a.v, linear);
+               a.u, a.v, linear, HasSpecular(p, a) ? &specular : nullptr);
 }
 
 }  // namespace platform::gfx::raster

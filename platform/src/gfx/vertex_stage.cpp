@@ -1,8 +1,5 @@
 #include "gfx/vertex_stage.h"
 
-#include <cstring>
-#include <limits>
-
 #include "gfx/rasterizer.h"
 
 namespace platform::gfx {
@@ -48,24 +45,6 @@ int TexCoordBytes(std::uint32_t fvf, int set) {
     }
 }
 
-float ReadFloat(const std::uint8_t* p) {
-    float f;
-    std::memcpy(&f, p, sizeof f);
-    return f;
-}
-
-std::uint32_t ReadU32(const std::uint8_t* p) {
-    std::uint32_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-void Transform(const Matrix& m, const float in[4], float out[4]) {
-    for (int c = 0; c < 4; ++c) {
-        out[c] = in[0] * m.m[0][c] + in[1] * m.m[1][c] + in[2] * m.m[2][c] + in[3] * m.m[3][c];
-    }
-}
-
 bool SameVertex(const raster::Vertex& a, const raster::Vertex& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.rhw == b.rhw && a.r == b.r && a.g == b.g &&
            a.b == b.b && a.a == b.a && a.u == b.u && a.v == b.v;
@@ -82,6 +61,7 @@ FvfLayout DescribeFvf(std::uint32_t fvf) {
     layout.pretransformed = (fvf & kFvfPositionMask) == kFvfXyzRhw;
     std::uint32_t offset = static_cast<std::uint32_t>(position);
     if (fvf & kFvfNormal) {
+        layout.normal_offset = static_cast<int>(offset);
         offset += 12;
     }
     if (fvf & kFvfPsize) {
@@ -92,6 +72,7 @@ FvfLayout DescribeFvf(std::uint32_t fvf) {
         offset += 4;
     }
     if (fvf & kFvfSpecular) {
+        layout.specular_offset = static_cast<int>(offset);
         offset += 4;
     }
     const int sets = static_cast<int>((fvf >> kFvfTexCountShift) & 0xFu);
@@ -110,47 +91,16 @@ FvfLayout DescribeFvf(std::uint32_t fvf) {
 }
 
 void FetchVertices(const FvfLayout& layout, const void* data, std::uint32_t stride,
-                   std::uint32_t count, const VertexTransforms& xf,
-                   std::vector<raster::Vertex>* out) {
+                   std::uint32_t count, std::vector<raster::Vertex>* out) {
     out->resize(count);
     const auto* base = static_cast<const std::uint8_t*>(data);
-    Matrix wvp;
-    if (!layout.pretransformed) {
-        Matrix wv;
-        for (int r = 0; r < 4; ++r) {
-            float row[4] = {xf.world.m[r][0], xf.world.m[r][1], xf.world.m[r][2], xf.world.m[r][3]};
-            float tmp[4];
-            Transform(xf.view, row, tmp);
-            Transform(xf.projection, tmp, wv.m[r]);
-        }
-        wvp = wv;
-    }
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint8_t* src = base + static_cast<std::size_t>(i) * stride;
         raster::Vertex& v = (*out)[i];
-        if (layout.pretransformed) {
-            v.x = ReadFloat(src);
-            v.y = ReadFloat(src + 4);
-            v.z = ReadFloat(src + 8);
-            v.rhw = ReadFloat(src + 12);
-        } else {
-            const float pos[4] = {ReadFloat(src), ReadFloat(src + 4), ReadFloat(src + 8), 1.0f};
-            float clip[4];
-            Transform(wvp, pos, clip);
-            if (!(clip[3] > 0.0f)) {
-                v.x = std::numeric_limits<float>::quiet_NaN();
-                continue;
-            }
-            const float inv_w = 1.0f / clip[3];
-            const float vx = static_cast<float>(xf.viewport.x);
-            const float vy = static_cast<float>(xf.viewport.y);
-            const float vw = static_cast<float>(xf.viewport.width);
-            const float vh = static_cast<float>(xf.viewport.height);
-            v.x = vx + (clip[0] * inv_w + 1.0f) * 0.5f * vw;
-            v.y = vy + (1.0f - clip[1] * inv_w) * 0.5f * vh;
-            v.z = xf.viewport.min_z + clip[2] * inv_w * (xf.viewport.max_z - xf.viewport.min_z);
-            v.rhw = inv_w;
-        }
+        v.x = ReadFloat(src);
+        v.y = ReadFloat(src + 4);
+        v.z = ReadFloat(src + 8);
+        v.rhw = ReadFloat(src + 12);
         const std::uint32_t diffuse =
             layout.diffuse_offset >= 0 ? ReadU32(src + layout.diffuse_offset) : 0xFFFFFFFFu;
         v.a = static_cast<float>(diffuse >> 24);

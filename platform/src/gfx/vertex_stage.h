@@ -3,6 +3,7 @@
 // primitive assembly (lists, strips, fans) onto the shared rasteriser.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "gfx/raster_types.h"
@@ -14,23 +15,30 @@ struct FvfLayout {
     bool valid = false;
     bool pretransformed = false;  // XYZRHW: already in screen pixels
     std::uint32_t size = 0;       // bytes the format occupies
+    int normal_offset = -1;
     int diffuse_offset = -1;
+    int specular_offset = -1;
     int tex0_offset = -1;
 };
 
 FvfLayout DescribeFvf(std::uint32_t fvf);
 
-struct VertexTransforms {
-    Matrix world, view, projection;
-    Viewport viewport;
-};
+inline float ReadFloat(const std::uint8_t* p) {
+    float f;
+    std::memcpy(&f, p, sizeof f);
+    return f;
+}
 
-// Reads count vertices of the layout at the stride. Transformed positions go through world,
-// view, projection and the viewport; a vertex behind the eye gets a non-finite position so
-// that the triangles using it are dropped.
+inline std::uint32_t ReadU32(const std::uint8_t* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Reads count pre-transformed vertices (positions in screen pixels) of the layout at the
+// stride; the transformed formats go through the transform stage instead.
 void FetchVertices(const FvfLayout& layout, const void* data, std::uint32_t stride,
-                   std::uint32_t count, const VertexTransforms& transforms,
-                   std::vector<raster::Vertex>* out);
+                   std::uint32_t count, std::vector<raster::Vertex>* out);
 
 // Number of vertices that primitive_count primitives of the type use; 0 for an unknown type.
 std::uint64_t VertexCountFor(Primitive type, std::uint32_t primitive_count);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/frame.h"
 #include "platform/gfx/types.h"
@@ -34,6 +35,49 @@ class Texture : public RefCounted<Texture> {
     int height_;
     Format format_;
     std::unique_ptr<std::uint32_t[]> pixels_;
+};
+
+// The bytes of a vertex or index buffer, kept in system memory (so every pool survives a
+// reset). Lock hands out a range; an offset or size past the end is an invalid call.
+class BufferBytes {
+  public:
+    // offset and size in bytes; size 0 locks from offset to the end.
+    Result Lock(std::uint32_t offset, std::uint32_t size, void** data, std::uint32_t flags);
+    Result Unlock();
+    std::uint32_t Length() const { return static_cast<std::uint32_t>(bytes_.size()); }
+    const std::uint8_t* Data() const { return bytes_.data(); }
+
+  protected:
+    explicit BufferBytes(std::uint32_t length) : bytes_(length) {}
+    ~BufferBytes() = default;
+
+  private:
+    std::vector<std::uint8_t> bytes_;
+};
+
+class VertexBuffer : public RefCounted<VertexBuffer>, public BufferBytes {
+  public:
+    std::uint32_t Fvf() const { return fvf_; }
+
+  private:
+    friend class Device;
+    friend class RefCounted<VertexBuffer>;
+    VertexBuffer(std::uint32_t length, std::uint32_t fvf) : BufferBytes(length), fvf_(fvf) {}
+    ~VertexBuffer() = default;
+    std::uint32_t fvf_;
+};
+
+class IndexBuffer : public RefCounted<IndexBuffer>, public BufferBytes {
+  public:
+    Format GetFormat() const { return format_; }  // Index16 or Index32
+    std::uint32_t IndexSize() const { return format_ == Format::Index32 ? 4 : 2; }
+
+  private:
+    friend class Device;
+    friend class RefCounted<IndexBuffer>;
+    IndexBuffer(std::uint32_t length, Format format) : BufferBytes(length), format_(format) {}
+    ~IndexBuffer() = default;
+    Format format_;
 };
 
 class Direct3D : public RefCounted<Direct3D> {
@@ -78,6 +122,11 @@ class Device : public RefCounted<Device> {
     // 60 Hz retrace of the host clock, as a display's vertical blank paces the games.
     Result Present(const Rect* source, const Rect* dest, WindowHandle override_window,
                    const void* dirty_region);
+    // 0 (the default): Present waits for the next retrace as described above. 1 to 16: frames
+    // are queued as a display's swap chain queues them, one shown per retrace, and Present
+    // waits only while that many frames are still waiting to be shown, so a game presenting
+    // below the refresh rate is never held back. Kept over Reset.
+    Result SetMaximumFrameLatency(std::uint32_t frames);
 
     Result SetRenderState(RenderState state, std::uint32_t value);
     Result GetRenderState(RenderState state, std::uint32_t* value) const;
@@ -98,6 +147,36 @@ class Device : public RefCounted<Device> {
     // succeeds without drawing while the device is lost.
     Result DrawPrimitiveUP(Primitive type, std::uint32_t primitive_count, const void* vertices,
                            std::uint32_t stride);
+
+    // Transformed vertices (any format without XYZRHW) go through world, view and projection,
+    // are lit per vertex when lighting is on (directional lights only; the material's and
+    // the vertex colours chosen by the material-source states), clipped against the near and
+    // far planes before the divide, and drawn with Gouraud-interpolated colours. The specular
+    // colour is added after the texture stages when specular is enabled.
+    Result SetMaterial(const Material* material);  // null: invalid call, the material stays
+    Result GetMaterial(Material* material) const;
+    Result SetLight(std::uint32_t index, const Light* light);
+    Result GetLight(std::uint32_t index, Light* light) const;
+    // Enabling an index that was never set stores the default light (white, along +z).
+    Result LightEnable(std::uint32_t index, bool enable);
+    Result GetLightEnable(std::uint32_t index, bool* enable) const;
+
+    Result CreateVertexBuffer(std::uint32_t length, std::uint32_t usage, std::uint32_t fvf,
+                              std::uint32_t pool, VertexBuffer** buffer);
+    Result CreateIndexBuffer(std::uint32_t length, std::uint32_t usage, Format format,
+                             std::uint32_t pool, IndexBuffer** buffer);
+    // Stream 0 only; the device holds a reference to the buffers it is given.
+    Result SetStreamSource(std::uint32_t stream, VertexBuffer* buffer, std::uint32_t offset,
+                           std::uint32_t stride);
+    Result SetIndices(IndexBuffer* buffer);
+    // Each draw checks that every vertex and index it reads lies inside its buffer (and, for
+    // indexed draws, inside min_index .. min_index + vertex_count − 1 after adding
+    // base_vertex); otherwise it is an invalid call and nothing is drawn. Every vertex of the
+    // range is transformed and lit once per draw, however many primitives share it.
+    Result DrawPrimitive(Primitive type, std::uint32_t start_vertex, std::uint32_t primitive_count);
+    Result DrawIndexedPrimitive(Primitive type, std::int32_t base_vertex, std::uint32_t min_index,
+                                std::uint32_t vertex_count, std::uint32_t start_index,
+                                std::uint32_t primitive_count);
 
     Result CreateTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels,
                          std::uint32_t usage, Format format, std::uint32_t pool, Texture** texture);

@@ -9,8 +9,8 @@ struct Vector2 {
     float x = 0, y = 0;
 };
 
-struct Vector3 {
-    float x = 0, y = 0, z = 0;
+struct Vector4 {
+    float x = 0, y = 0, z = 0, w = 0;
 };
 
 Matrix MatrixIdentity();
@@ -24,5 +24,34 @@ Matrix MatrixTransformation2D(const Vector2* scaling_centre, float scaling_rotat
                               float rotation, const Vector2* translation);
 // p × M for a point (w = 1), without the perspective divide.
 Vector3 TransformCoord2D(const Matrix& m, float x, float y, float z);
+
+// Three-dimensional helpers: single precision, row vectors, left-handed (+z into the screen).
+Matrix MatrixTranslation(float x, float y, float z);
+Matrix MatrixScaling(float x, float y, float z);
+// Rotations by angle radians; seen from the positive axis towards the origin they turn
+// clockwise, as the library's left-handed rotations do.
+Matrix MatrixRotationX(float angle);
+Matrix MatrixRotationY(float angle);
+Matrix MatrixRotationZ(float angle);
+// Roll about z first, then pitch about x, then yaw about y.
+Matrix MatrixRotationYawPitchRoll(float yaw, float pitch, float roll);
+Matrix MatrixLookAtLH(const Vector3& eye, const Vector3& at, const Vector3& up);
+// fov_y in radians; maps view depth near..far to 0..1 with w = view z.
+Matrix MatrixPerspectiveFovLH(float fov_y, float aspect, float near_z, float far_z);
+// The inverse, with the determinant written to *determinant when not null. A singular matrix
+// gives false and leaves *out untouched.
+bool MatrixInverse(const Matrix& m, Matrix* out, float* determinant = nullptr);
+
+float Vec3Dot(const Vector3& a, const Vector3& b);
+Vector3 Vec3Cross(const Vector3& a, const Vector3& b);
+float Vec3Length(const Vector3& v);
+// A zero vector stays zero.
+Vector3 Vec3Normalize(const Vector3& v);
+// (x, y, z, 1) × M, divided by the resulting w.
+Vector3 Vec3TransformCoord(const Vector3& v, const Matrix& m);
+// (x, y, z, 0) × M: a direction, translation ignored.
+Vector3 Vec3TransformNormal(const Vector3& v, const Matrix& m);
+// (x, y, z, 1) × M without the divide.
+Vector4 Vec3Transform(const Vector3& v, const Matrix& m);
 
 }  // namespace platform::gfx

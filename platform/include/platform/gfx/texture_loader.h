@@ -8,8 +8,6 @@ namespace platform::gfx {
 
 inline constexpr std::uint32_t kDefault = 0xFFFFFFFFu;         // default size / levels / filter
 inline constexpr std::uint32_t kDefaultNonPow2 = 0xFFFFFFFEu;  // size of the file, unrounded
-inline constexpr std::uint32_t kPoolDefault = 0;
-inline constexpr std::uint32_t kPoolManaged = 1;
 // Filters for resizing to an explicit size.
 inline constexpr std::uint32_t kFilterNone = 1;   // no scaling: the picture sits top left
 inline constexpr std::uint32_t kFilterPoint = 2;  // nearest texel; any other value is linear

@@ -35,6 +35,9 @@ enum class Format : std::uint32_t {
     D16 = 80,
     D24S8 = 75,
     D24X8 = 77,
+    VertexData = 100,
+    Index16 = 101,
+    Index32 = 102,
     Dxt1 = 0x31545844,
     Dxt3 = 0x33545844,
     Dxt5 = 0x35545844,
@@ -69,9 +72,15 @@ enum class RenderState : std::uint32_t {
     SpecularEnable = 29,
     Lighting = 137,
     TextureFactor = 60,
+    Clipping = 136,
     Ambient = 139,
     ColorVertex = 141,
+    LocalViewer = 142,
     NormalizeNormals = 143,
+    DiffuseMaterialSource = 145,
+    SpecularMaterialSource = 146,
+    AmbientMaterialSource = 147,
+    EmissiveMaterialSource = 148,
     BlendOp = 171,
 };
 
@@ -174,6 +183,17 @@ inline constexpr std::uint32_t kFvfTex1 = 0x100;
 
 enum class TransformState : std::uint32_t { View = 2, Projection = 3, World = 256 };
 
+// Where lighting takes a material colour from (the *MaterialSource render states).
+enum class MaterialSource : std::uint32_t { Material = 0, Color1 = 1, Color2 = 2 };
+
+inline constexpr std::uint32_t kUsageWriteOnly = 0x8;
+inline constexpr std::uint32_t kPoolDefault = 0;
+inline constexpr std::uint32_t kPoolManaged = 1;
+inline constexpr std::uint32_t kPoolSystemMem = 2;
+inline constexpr std::uint32_t kLockReadOnly = 0x10;
+inline constexpr std::uint32_t kLockDiscard = 0x2000;
+inline constexpr std::uint32_t kLockNoOverwrite = 0x1000;
+
 struct Rect {
     std::int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
@@ -182,6 +202,30 @@ struct Rect {
 struct Viewport {
     std::uint32_t x = 0, y = 0, width = 0, height = 0;
     float min_z = 0.0f, max_z = 1.0f;
+};
+
+struct Vector3 {
+    float x = 0, y = 0, z = 0;
+};
+
+// Colour channels as floats, 1.0 full intensity (lighting may go above and below).
+struct ColorValue {
+    float r = 0, g = 0, b = 0, a = 0;
+};
+
+struct Material {
+    ColorValue diffuse, ambient, specular, emissive;
+    float power = 0;
+};
+
+enum class LightType : std::uint32_t { Point = 1, Spot = 2, Directional = 3 };
+
+struct Light {
+    LightType type = LightType::Directional;
+    ColorValue diffuse, specular, ambient;
+    Vector3 position, direction;
+    float range = 0, falloff = 0, attenuation0 = 0, attenuation1 = 0, attenuation2 = 0;
+    float theta = 0, phi = 0;
 };
 
 struct Matrix {
