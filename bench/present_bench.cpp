@@ -35,6 +35,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using platform::xtest::ClickAt;
 using platform::xtest::FindWindowTitled;
 using platform::xtest::Shell;
 
@@ -175,16 +176,6 @@ double StartToFirstWindow(const Path& path, const std::string& game, pid_t* pid_
     }
     XCloseDisplay(display);
     return ms;
-}
-
-void ClickAt(const std::string& window, int x, int y) {
-    Shell("xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
-          std::to_string(y));
-    std::this_thread::sleep_for(100ms);
-    Shell("xdotool mousedown 1");
-    std::this_thread::sleep_for(300ms);
-    Shell("xdotool mouseup 1");
-    std::this_thread::sleep_for(300ms);
 }
 
 struct Column {

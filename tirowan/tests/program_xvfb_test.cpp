@@ -20,6 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+using platform::xtest::ClickAt;
 using platform::xtest::FindWindowTitled;
 using platform::xtest::Grab;
 using platform::xtest::Screenshot;
@@ -27,17 +28,6 @@ using platform::xtest::Shell;
 
 fs::path ShotDir() {
     return platform::xtest::ArtifactDir(fs::current_path() / "xvfb_shots");
-}
-
-// A press long enough for the game's 16 ms steps to see the button down, even on a busy machine.
-void ClickAt(const std::string& window, int x, int y) {
-    Shell("xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
-          std::to_string(y));
-    std::this_thread::sleep_for(100ms);
-    Shell("xdotool mousedown 1");
-    std::this_thread::sleep_for(400ms);
-    Shell("xdotool mouseup 1");
-    std::this_thread::sleep_for(300ms);
 }
 
 // The bomb on screen: its yellow centre (a disc of 255, 210, 90) inside an orange ring of radius

@@ -26,13 +26,14 @@ using platform::xtest::Grab;
 using platform::xtest::Screenshot;
 using platform::xtest::Shell;
 
-// Held long enough for the game's steps to see it, as a player's press is.
+// Held long enough for the game's steps to see it, as a player's press is, even on a busy
+// machine.
 void Tap(const std::string& key) {
-    Shell("xdotool keydown " + key + "; sleep 0.12; xdotool keyup " + key + "; sleep 0.2");
+    Shell("xdotool keydown " + key + "; sleep 0.2; xdotool keyup " + key + "; sleep 0.2");
 }
 
 // The program started in a scratch folder, its question closed with Escape (the box has the
-// keyboard), the title dropped into place.
+// keyboard, then the game window), the title dropped into place.
 class VirekOnX : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -47,7 +48,9 @@ class VirekOnX : public ::testing::Test {
             _exit(127);
         }
         ASSERT_FALSE(FindWindowTitled("質問", 15s, pid_).empty()) << "no full-screen question";
-        Tap("Escape");  // closing the question answers No
+        // Escape answers No as it goes down; held on a while, it must not reach the game (where
+        // it would end the program) once the window has the keyboard again.
+        Shell("xdotool keydown Escape; sleep 0.5; xdotool keyup Escape");
         window_ = FindWindowTitled("V I R E K", 15s, pid_);
         ASSERT_FALSE(window_.empty()) << "no game window";
         std::this_thread::sleep_for(4s);  // the title drops into place
@@ -101,10 +104,19 @@ TEST_F(VirekOnX, MenusMatchAndEscapeRightAfterTheQuestion) {
     Tap("Return");  // START
     Tap("Down");
     Tap("Return");  // START on the start page
-    Shell("xdotool keydown Left keydown d; sleep 1.5; xdotool keyup Left keyup d");
-    const Screenshot match = Grab(window_, "match.png");
-    EXPECT_GT(match.Matching(0xFF2020, 8), 600);  // the red paddle (64 x 16) and its score
-    EXPECT_GT(match.Matching(0x2020FF, 8), 600);  // the blue paddle
+    // The match: both paddles (64 x 16) and their scores, red and blue, while keys are held.
+    Shell("xdotool keydown Left keydown d");
+    Screenshot match;
+    for (int shot = 0; shot < 20; ++shot) {
+        std::this_thread::sleep_for(300ms);
+        match = Grab(window_, "match.png");
+        if (match.Matching(0xFF2020, 8) > 600 && match.Matching(0x2020FF, 8) > 600) {
+            break;
+        }
+    }
+    Shell("xdotool keyup Left keyup d");
+    EXPECT_GT(match.Matching(0xFF2020, 8), 600);
+    EXPECT_GT(match.Matching(0x2020FF, 8), 600);
 
     ExpectEscapeEnds();
 }

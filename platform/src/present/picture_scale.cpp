@@ -78,6 +78,13 @@ void PictureScaler::Prepare(int source_width, int source_height, const Box& box)
         return;
     }
     MakeTaps(source_width, box.width, &columns_);
+    column_weights_.resize(columns_.size() * 8);
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        std::fill_n(column_weights_.begin() + static_cast<std::ptrdiff_t>(8 * i), 4,
+                    static_cast<std::uint16_t>(kOne - columns_[i].weight));
+        std::fill_n(column_weights_.begin() + static_cast<std::ptrdiff_t>(8 * i + 4), 4,
+                    static_cast<std::uint16_t>(columns_[i].weight));
+    }
     MakeTaps(source_height, box.height, &rows_);
     for (auto& row : row_cache_) {
         row.assign(static_cast<std::size_t>(box.width), 0);
@@ -106,17 +113,23 @@ void PictureScaler::Scale(const FrameView& source, const PixelTarget& target, co
     const __m128i zero = _mm_setzero_si128();
     auto widen_row = [&](int y, std::uint64_t* out) {
         const std::uint32_t* in = Row(source, y);
-        for (const Tap& t : columns_) {
+        const auto* weights = reinterpret_cast<const __m128i*>(column_weights_.data());
+        auto widen = [&](std::size_t i) {
             std::uint64_t pair;
-            std::memcpy(&pair, in + t.index, sizeof pair);
+            std::memcpy(&pair, in + columns_[i].index, sizeof pair);
             const __m128i px =
                 _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(pair)), zero);
-            const __m128i w =
-                _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(kOne - t.weight)),
-                                   _mm_set1_epi16(static_cast<short>(t.weight)));
-            const __m128i product = _mm_mullo_epi16(px, w);
-            const __m128i sum = _mm_add_epi16(product, _mm_unpackhi_epi64(product, product));
-            *out++ = static_cast<std::uint64_t>(_mm_cvtsi128_si64(sum));
+            const __m128i product = _mm_mullo_epi16(px, _mm_loadu_si128(weights + i));
+            return _mm_add_epi16(product, _mm_unpackhi_epi64(product, product));
+        };
+        const std::size_t count = columns_.size();
+        std::size_t i = 0;
+        for (; i + 2 <= count; i += 2) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                             _mm_unpacklo_epi64(widen(i), widen(i + 1)));
+        }
+        for (; i < count; ++i) {
+            out[i] = static_cast<std::uint64_t>(_mm_cvtsi128_si64(widen(i)));
         }
     };
     auto cached = [&](int y) -> const std::uint64_t* {

@@ -41,6 +41,7 @@ class PictureScaler {
     void Prepare(int source_width, int source_height, const Box& box);
 
     std::vector<Tap> columns_;
+    std::vector<std::uint16_t> column_weights_;  // per column: 4 x first weight, 4 x second
     std::vector<Tap> rows_;
     std::vector<std::uint64_t> row_cache_[2];  // two source rows scaled across, widened
     int cached_row_[2] = {-1, -1};

@@ -61,7 +61,16 @@ class BoxWindow {
                 }
                 return 0;
             case SDL_KEYDOWN:
-                return OnKey(e.key.keysym);
+                // An answering key takes effect when it is let go: released over the box, it
+                // cannot reach the owner window that gets the keyboard back.
+                key_answer_ = OnKey(e.key.keysym);
+                key_answering_ = key_answer_ != 0 ? e.key.keysym.sym : SDLK_UNKNOWN;
+                return 0;
+            case SDL_KEYUP:
+                if (key_answer_ != 0 && e.key.keysym.sym == key_answering_) {
+                    return key_answer_;
+                }
+                return 0;
             case SDL_MOUSEMOTION:
                 SetHover(view_.ButtonAt(e.motion.x, e.motion.y));
                 return 0;
@@ -147,6 +156,8 @@ class BoxWindow {
     int focused_ = 0;
     int hovered_ = -1;
     int pressed_ = -1;
+    int key_answer_ = 0;  // what the key held down answers
+    SDL_Keycode key_answering_ = SDLK_UNKNOWN;
 };
 
 }  // namespace

@@ -30,8 +30,6 @@ void PrepareVideoHints() {
     // Without this SDL puts a window image on a GPU texture whenever a GPU renderer exists,
     // which on a machine without one means a software GL rasteriser and its threads.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // Keeping the screen saver off goes through the session bus, which SDL would start first.
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // A click that brings a window (or a box) to the front also acts, as on the original system.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 }

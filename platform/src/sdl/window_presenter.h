@@ -44,8 +44,7 @@ class WindowPresenter {
 };
 
 // Hints every SDL window of this process needs before the first one exists: window images
-// without a GPU context behind them, no session-bus screen-saver inhibition at start, clicks
-// that also act when they bring a window to the front.
+// without a GPU context behind them, clicks that also act when they bring a window to the front.
 void PrepareVideoHints();
 
 }  // namespace platform::sdl

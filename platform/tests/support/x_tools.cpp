@@ -71,6 +71,16 @@ int WaitForExit(pid_t pid, std::chrono::milliseconds timeout) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+void ClickAt(const std::string& window, int x, int y) {
+    Shell("xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
+          std::to_string(y));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Shell("xdotool mousedown 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    Shell("xdotool mouseup 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
 std::filesystem::path ArtifactDir(const std::filesystem::path& fallback) {
     if (const char* dir = std::getenv("ARTIFACT_DIR"); dir != nullptr && *dir != '\0') {
         return dir;

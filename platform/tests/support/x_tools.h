@@ -27,6 +27,10 @@ std::string FindWindowTitled(const std::string& title, std::chrono::milliseconds
 // then killed and reaped) or ended by a signal.
 int WaitForExit(pid_t pid, std::chrono::milliseconds timeout);
 
+// Moves the pointer to (x, y) of `window` and clicks the left button there, held long enough
+// for a game's 16 ms steps to see it down even on a busy machine.
+void ClickAt(const std::string& window, int x, int y);
+
 // Where tests leave pictures for people: $ARTIFACT_DIR when set, else `fallback`.
 std::filesystem::path ArtifactDir(const std::filesystem::path& fallback);
 
