@@ -8,11 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "engine_music.h"
+#include "engine_sound.h"
 #include "launch_settings.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/font_object.h"
 #include "platform/gfx/sprite8.h"
 #include "platform/window.h"
+#include "score_exchange.h"
+#include "score_file.h"
 
 namespace quorvane {
 
@@ -56,6 +60,34 @@ class GameEngine {
     int StartStopWatch();
     double GetElapsedSeconds() const;
 
+    // Sound, music, score file and score exchange: services the game itself never calls.
+    int InitDirectSound(platform::WindowHandle window) { return sound_.InitDirectSound(window); }
+    int LoadWave2D(const std::string& path) { return sound_.LoadWave2D(path); }
+    int LoadWave3D(const std::string& path) { return sound_.LoadWave3D(path); }
+    int PlayWave(int sound, float x, float z, int volume, int mode) {
+        return sound_.PlayWave(sound, x, z, volume, mode);
+    }
+    int PlayWaveCopy(int sound, float x, float z, int volume, int mode) {
+        return sound_.PlayWaveCopy(sound, x, z, volume, mode);
+    }
+    int LoadMusic(const std::string& path) { return music_.LoadMusic(path); }
+    int PlayMusic(int music, int mode) { return music_.PlayMusic(music, mode); }
+    int SetMusicRate(int music, double rate) { return music_.SetMusicRate(music, rate); }
+    int ClearMusicList() { return music_.ClearMusicList(); }
+    int WriteScore(int score, const std::string& key, int higher_is_better) {
+        return quorvane::WriteScore(settings_, score, key, higher_is_better);
+    }
+    int ReadScore(const std::string& key) const { return quorvane::ReadScore(key); }
+    std::string ReadScoreName(const std::string& key) const { return quorvane::ReadScoreName(key); }
+    int ConnectScoreServer() { return exchange_.Connect(); }
+    int DownloadScores() { return exchange_.Download(); }
+    int UploadScores() {
+        return exchange_.Upload([this] { Idle(); });
+    }
+    int DisconnectScoreServer() { return exchange_.Disconnect(); }
+    SoundService& Sound() { return sound_; }
+    MusicService& Music() { return music_; }
+
     const LaunchSettings& Settings() const { return settings_; }
     platform::gfx::Device* Device() const { return device_; }
     platform::WindowHandle Window() const { return window_; }
@@ -80,6 +112,9 @@ class GameEngine {
     int text_red_ = 255, text_green_ = 255, text_blue_ = 255, text_alpha_ = 255;
     float tint_[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     std::uint32_t stopwatch_start_ = 0;
+    SoundService sound_{settings_};
+    MusicService music_{settings_, window_};
+    ScoreExchange exchange_;
 };
 
 // A tint product as a colour byte: 255 from 1.0 up, 0 from 0.0 down, else rounded.

@@ -1,0 +1,56 @@
+#pragma once
+// An FTP session: log in once, then fetch, send and rename files over the same control
+// connection. Passive mode, binary transfers. Every call blocks until it ends, and always ends:
+// connecting gives up after the connect timeout, a transfer after the stall limit passes with
+// no byte moved. The password only ever goes to the server.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform::net {
+
+struct FtpAccount {
+    std::string host;
+    int port = 21;
+    std::string user;
+    std::string password;
+};
+
+struct FtpLimits {
+    int connect_timeout_seconds = 10;
+    int stall_seconds = 30;  // no progress for this long ends a transfer
+};
+
+class FtpSession {
+  public:
+    FtpSession();
+    ~FtpSession();
+    FtpSession(const FtpSession&) = delete;
+    FtpSession& operator=(const FtpSession&) = delete;
+
+    // Connects and logs in; false when the host is empty, unreachable or refuses the account.
+    bool Connect(const FtpAccount& account, const FtpLimits& limits = {});
+    bool Connected() const;
+    // The whole remote file (a name in the login directory); false on any failure or a
+    // transfer cut short.
+    bool Get(std::string_view remote, std::string* contents);
+    // Stores contents under the remote name; false unless the server confirmed all of it.
+    bool Put(std::string_view remote, std::string_view contents);
+    bool Rename(std::string_view from, std::string_view to);
+    void Close();
+    // libcurl's text for the last failure (never holds the password).
+    const std::string& LastError() const { return error_; }
+
+  private:
+    struct Handle;
+    bool Perform();
+    std::string Url(std::string_view remote) const;
+
+    std::unique_ptr<Handle> handle_;
+    FtpAccount account_;
+    FtpLimits limits_;
+    std::string error_;
+};
+
+}  // namespace platform::net

@@ -1,0 +1,70 @@
+// score.dat through the engine: best scores per key with the player's name.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine_harness.h"
+#include "platform/fs.h"
+#include "settings_file.h"
+
+namespace quorvane::testing {
+namespace {
+
+class ScoreFile : public EngineHarness {
+  protected:
+    void SetUp() override {
+        EngineHarness::SetUp();
+        Init();
+        SetStartupDirectory(Dir().string());
+        LaunchSettings s;
+        s.UPDATA_LOCAL = 1;
+        std::strcpy(s.NAME, "たろう");
+        engine->SetSettings(s);
+    }
+};
+
+TEST_F(ScoreFile, HigherIsBetterWritesOnlyBetterScores) {
+    EXPECT_EQ(engine->WriteScore(500, "stage1", 1), 1);
+    EXPECT_EQ(engine->WriteScore(400, "stage1", 1), 0);
+    EXPECT_EQ(engine->ReadScore("stage1"), 500);
+    EXPECT_EQ(engine->ReadScoreName("stage1"), "たろう");
+    EXPECT_EQ(engine->WriteScore(501, "stage1", 1), 1);
+    EXPECT_EQ(engine->ReadScore("stage1"), 501);
+    const std::string file = ReadFile("score.dat");
+    EXPECT_NE(file.find("[score]"), std::string::npos);
+    EXPECT_NE(file.find("stage1_name=たろう"), std::string::npos);
+}
+
+TEST_F(ScoreFile, LowerIsBetter) {
+    EXPECT_EQ(engine->WriteScore(300, "time", 0), 1);
+    EXPECT_EQ(engine->WriteScore(400, "time", 0), 0);
+    EXPECT_EQ(engine->WriteScore(299, "time", 0), 1);
+    EXPECT_EQ(engine->ReadScore("time"), 299);
+}
+
+TEST_F(ScoreFile, WritingOffMissingEntriesAndNamesByValue) {
+    EXPECT_EQ(engine->ReadScore("none"), -1);
+    EXPECT_EQ(engine->ReadScoreName("none"), "名無しさん");
+    WriteFile("score.dat", "[score]\na=1\na_name=first\nb=2\nb_name=second\n");
+    const std::string a = engine->ReadScoreName("a");
+    const std::string b = engine->ReadScoreName("b");
+    EXPECT_EQ(a, "first");  // not overwritten by the next call
+    EXPECT_EQ(b, "second");
+    LaunchSettings off;
+    off.UPDATA_LOCAL = 0;
+    engine->SetSettings(off);
+    EXPECT_EQ(engine->WriteScore(5, "c", 1), -1);
+    EXPECT_EQ(engine->ReadScore("c"), -1);
+}
+
+TEST_F(ScoreFile, FailedWriteKeepsTheOldFile) {
+    const std::string before = "[score]\nk=10\nk_name=old\n";
+    WriteFile("score.dat", before);
+    platform::InjectReplaceWriteFailure(1);
+    EXPECT_EQ(engine->WriteScore(20, "k", 1), -1);
+    platform::InjectReplaceWriteFailure(0);
+    EXPECT_EQ(ReadFile("score.dat"), before);
+}
+
+}  // namespace
+}  // namespace quorvane::testing
