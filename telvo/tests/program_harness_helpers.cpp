@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "platform/audio/output.h"
+#include "platform/clock.h"
 #include "program_harness.h"
 #include "win_main.h"
 
@@ -53,6 +54,9 @@ int ProgramRun::Run(const FrameStep& step, std::uint64_t max_frames) {
             Close();
         }
     });
+    // This thread becomes the window thread: taking part in the lockstep before the game thread
+    // starts keeps the clock from running ahead while it loads the sounds.
+    platform::Sleep(1);
     const int result = WinMain(platform::ProgramInstance());
     SetFrameHook(nullptr);
     return result;
