@@ -1,6 +1,7 @@
 // Telvo's screen pictures drawn as sprites:
 // talkbar.bmp (640 x 160): a dark framed panel behind the description texts.
-// blackout.dds (64 x 32): black, alpha rising from 0 at x 0 to 255 at x 60..63 (the fade strip).
+// blackout.dds (64 x 32): black, alpha rising from 0 at x 0 to 255 from x 59 on, so a filtered
+//   sample at the edge of the window 60..63 is still opaque (the fade strip).
 // nextmsg.bmp: small, loaded and never drawn.
 #include <algorithm>
 
@@ -21,7 +22,7 @@ void DrawTalkBar(Canvas& c) {
 
 void DrawBlackout(Canvas& c) {
     for (int x = 0; x < c.Width(); ++x) {
-        const int alpha = std::min(255, x * 255 / 60);
+        const int alpha = std::min(255, x * 255 / 59);
         for (int y = 0; y < c.Height(); ++y) {
             c.Set(x, y, static_cast<std::uint32_t>(alpha) << 24);
         }

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "platform/clock.h"
+#include "platform/message.h"
+#include "platform/text/draw.h"
 
 namespace telvo {
 
@@ -28,10 +30,27 @@ void DrawLoadingScene(RunState& run, gdi::DcHandle own_dc) {
 
 namespace {
 
+// StageClear and GameOver: the text, and Z back to the stage select. Only Z is advanced.
+void RunEndScene(RunState& run, std::string_view text) {
+    run.graphics.DrawText24(text, 166, 120, 167, 23, platform::text::kDtNoClip, kOpaqueWhite);
+    std::lock_guard busy(run.input_busy);
+    if (run.latch.Get(kLatchZ) == kLatchPressed) {
+        ResetRunTables(run);
+        run.scene_id = kSceneStageSelect;
+        run.latch.Set(kLatchZ, kLatchHandled);
+    }
+}
+
 void RunScene(RunState& run, std::int32_t scene, gdi::DcHandle own_dc) {
     switch (scene) {
         case kSceneLoading:
             DrawLoadingScene(run, own_dc);
+            break;
+        case kSceneStageClear:
+            RunEndScene(run, "ステージクリア");
+            break;
+        case kSceneGameOver:
+            RunEndScene(run, "ゲームオーバー");
             break;
         default:
             break;
@@ -58,12 +77,38 @@ int GameThreadProc(RunState& run) {
         const std::uint32_t elapsed = frame.frame_time - frame.second_start;
         const std::uint32_t target = FrameTargetMs(frame.frame_in_second, params.frames_per_second);
 
+        Graphics& graphics = run.graphics;
+        if (graphics.DeviceExists()) {
+            graphics.Device()->Clear(0, nullptr, platform::gfx::kClearTarget, 0xFF000000, 0.0f, 0);
+        }
         // Acquire: a scene past Loading sees the sound bank the window thread loaded.
-        RunScene(run, run.scene_id.load(std::memory_order_acquire), own_dc);
+        const std::int32_t scene = run.scene_id.load(std::memory_order_acquire);
+        if (scene != kSceneLoading) {
+            if (!graphics.DeviceExists() && !graphics.CreateDeviceAndAssets(params.window)) {
+                // No device after every fallback: close the window rather than draw on nothing.
+                platform::PostMessage(params.window, platform::kWmClose, 0, 0);
+                break;
+            }
+            graphics.Device()->BeginScene();
+        }
+        RunScene(run, scene, own_dc);
 
         if (target > elapsed) {
             platform::Sleep(target - elapsed);
         }
+        Transition& transition = run.transition;
+        if (transition.fade_state == kFadeDone) {
+            RunPendingAction(run);
+        }
+        StartRequestedFade(transition);
+        if (graphics.DeviceExists()) {
+            if (transition.fade_state == kFading) {
+                DrawAndAdvanceFade(run);
+            }
+            graphics.Device()->EndScene();
+            graphics.Device()->Present(nullptr, nullptr, nullptr, nullptr);
+        }
+        RunDelayTimer(transition, frame.frame_time);
         if (elapsed >= 1000) {
             WriteFrameRate(run);
             frame.second_start = frame.frame_time;

@@ -8,10 +8,12 @@
 #include <thread>
 
 #include "game_frame_state.h"
+#include "graphics.h"
 #include "key_latch.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window.h"
 #include "sound_bank.h"
+#include "transitions.h"
 #include "trig_tables.h"
 
 namespace telvo {
@@ -48,7 +50,11 @@ struct RunState {
     platform::gdi::BitmapHandle loading_bitmap = nullptr;
 
     SoundBank sounds;
-    GameFrameState frame;  // the game thread's own
+    // The game thread's own.
+    GameFrameState frame;
+    Graphics graphics;
+    Transition transition;
+    RunTables tables;
     std::thread game_thread;
 };
 

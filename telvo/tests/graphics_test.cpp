@@ -3,6 +3,7 @@
 #include "graphics.h"
 #include "platform/headless_host.h"
 #include "platform/window.h"
+#include "transitions.h"
 
 namespace telvo {
 namespace {
@@ -110,6 +111,27 @@ TEST_F(GraphicsTest, SpritesPlaceTheirTopLeftAndScaleFromIt) {
     device->EndScene();
     for (const auto& [x, y] : {std::pair{0, 0}, std::pair{639, 479}, std::pair{320, 240}}) {
         EXPECT_EQ(BackPixel(g, x, y), 0x000000u) << x << "," << y;
+    }
+}
+
+TEST_F(GraphicsTest, FadeDarkensOverSixteenFrames) {
+    Graphics g;
+    ASSERT_TRUE(g.CreateDeviceAndAssets(window_));
+    struct Case {
+        int frame;  // of the darkening fade: window (4 frame, 0)-(4 frame + 3, 31)
+        int min_grey;
+        int max_grey;
+    };
+    for (const Case c : {Case{0, 235, 255}, Case{8, 70, 150}, Case{15, 0, 0}}) {
+        g.Device()->Clear(0, nullptr, gfx::kClearTarget, 0xFFFFFFFF, 0, 0);
+        g.Device()->BeginScene();
+        DrawFadeWindow(g, 4 * c.frame, 4 * c.frame + 3);
+        g.Device()->EndScene();
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{320, 240}, std::pair{639, 479}}) {
+            const int grey = static_cast<int>(BackPixel(g, x, y) & 0xFF);
+            EXPECT_GE(grey, c.min_grey) << "frame " << c.frame << " at " << x << "," << y;
+            EXPECT_LE(grey, c.max_grey) << "frame " << c.frame << " at " << x << "," << y;
+        }
     }
 }
 
