@@ -2,9 +2,11 @@
 
 #include <cstdio>
 
+#include "description_panel.h"
 #include "platform/clock.h"
 #include "platform/message.h"
 #include "platform/text/draw.h"
+#include "select_scenes.h"
 
 namespace telvo {
 
@@ -45,6 +47,12 @@ void RunScene(RunState& run, std::int32_t scene, gdi::DcHandle own_dc) {
     switch (scene) {
         case kSceneLoading:
             DrawLoadingScene(run, own_dc);
+            break;
+        case kSceneStageSelect:
+            RunStageSelect(run);
+            break;
+        case kSceneCharacterSelect:
+            RunCharacterSelect(run);
             break;
         case kSceneStageClear:
             RunEndScene(run, "ステージクリア");
@@ -92,6 +100,7 @@ int GameThreadProc(RunState& run) {
             graphics.Device()->BeginScene();
         }
         RunScene(run, scene, own_dc);
+        DrawDescriptionPanel(run);
 
         if (target > elapsed) {
             platform::Sleep(target - elapsed);

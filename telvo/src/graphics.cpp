@@ -70,6 +70,11 @@ std::array<gfx::Rect, kSpriteRectRows> InitialSpriteRects() {
 Graphics::Graphics() : sprite_matrix_(gfx::MatrixIdentity()), sprite_rects_(InitialSpriteRects()) {}
 
 Graphics::~Graphics() {
+    Release();
+}
+
+void Graphics::Release() {
+    device_exists_ = 0;
     for (SpriteSlot& slot : slots_) {
         if (slot.sprite != nullptr) {
             slot.sprite->Release();
@@ -77,17 +82,21 @@ Graphics::~Graphics() {
         if (slot.texture != nullptr) {
             slot.texture->Release();
         }
+        slot = {};
     }
-    for (gfx::FontObject* font : {font16_, font24_}) {
-        if (font != nullptr) {
-            font->Release();
+    for (gfx::FontObject** font : {&font16_, &font24_}) {
+        if (*font != nullptr) {
+            (*font)->Release();
+            *font = nullptr;
         }
     }
     if (device_ != nullptr) {
         device_->Release();
+        device_ = nullptr;
     }
     if (direct3d_ != nullptr) {
         direct3d_->Release();
+        direct3d_ = nullptr;
     }
 }
 

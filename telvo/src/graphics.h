@@ -64,6 +64,8 @@ class Graphics {
     // False when there is no device at all.
     bool CreateDeviceAndAssets(platform::WindowHandle window);
     bool DeviceExists() const { return device_exists_ != 0; }
+    // Releases the device and everything made on it (at the end of the program).
+    void Release();
     gfx::Device* Device() const { return device_; }
 
     // One sprite batch of a single draw: rows of the table or any rectangle (the fade's).

@@ -59,6 +59,12 @@ void SoundBank::Play(SoundId id) {
     entry.performance.PlaySegment(entry.segment);  // kEFail, silent, for a missing sound
 }
 
+void SoundBank::Release() {
+    for (Entry& entry : entries_) {
+        entry = Entry{};
+    }
+}
+
 bool SoundBank::IsPlaying(SoundId id) const {
     return entries_[static_cast<std::size_t>(id)].performance.IsPlaying();
 }

@@ -40,6 +40,8 @@ class SoundBank {
     int Load(std::string_view current_directory);
     // Starts the sound at once; one that did not load plays nothing.
     void Play(SoundId id);
+    // Stops and drops every sound (at the end of the program, while the output is still open).
+    void Release();
     // For tests: whether the sound's performance is playing.
     bool IsPlaying(SoundId id) const;
     bool HasSegment(SoundId id) const;

@@ -44,6 +44,7 @@ struct PlayerState {
 
 struct RunTables {
     PlayerState player;
+    float player_speed = 0;  // pixels per frame
     std::int32_t background_scroll = 0;
     std::int32_t description_panel = 0;  // 0 hidden
     std::int32_t stage_cursor = 1;

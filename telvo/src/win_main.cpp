@@ -152,6 +152,10 @@ int WinMain(platform::InstanceHandle instance) {
     if (run.game_thread.joinable()) {
         run.game_thread.join();
     }
+    // The run's state outlives WinMain (tests read it); what the device and the sound output
+    // made goes now, while both still exist.
+    run.graphics.Release();
+    run.sounds.Release();
     platform::UnregisterClass(kClassName);
     return static_cast<int>(msg.wparam);
 }
