@@ -477,10 +477,12 @@ bool DrawRectangle(const Target& t, const PixelSetup& p, Cull cull, const Vertex
             return false;
         }
     }
-    // u must follow x alone and v follow y alone.
-    const bool mapped = across_first ? (a.v == b.v && c.v == d.v && b.u == c.u && d.u == a.u)
-                                     : (a.u == b.u && c.u == d.u && b.v == c.v && d.v == a.v);
-    if (!mapped) {
+    // u must follow x alone and v follow y alone, or (turned by a quarter) u follow y and v x.
+    const bool v_across = a.v == b.v && c.v == d.v && b.u == c.u && d.u == a.u;
+    const bool u_across = a.u == b.u && c.u == d.u && b.v == c.v && d.v == a.v;
+    const bool straight = across_first ? v_across : u_across;
+    const bool turned = !straight && (across_first ? u_across : v_across);
+    if (!straight && !turned) {
         return false;
     }
     const double cross = (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
@@ -509,10 +511,13 @@ bool DrawRectangle(const Target& t, const PixelSetup& p, Cull cull, const Vertex
     }
     const double x0 = xl / kSubScale, x1 = xr / kSubScale;
     const double y0 = yt / kSubScale, y1 = yb / kSubScale;
-    const double du = (static_cast<double>(right.u) - left.u) / (x1 - x0);
-    const double u_c = left.u - du * x0;
-    const double dv = (static_cast<double>(bottom.v) - top.v) / (y1 - y0);
-    const double v_c = top.v - dv * y0;
+    // Straight: du per column, dv per row. Turned: du per row, dv per column.
+    const double du = turned ? (static_cast<double>(bottom.u) - top.u) / (y1 - y0)
+                             : (static_cast<double>(right.u) - left.u) / (x1 - x0);
+    const double u_c = turned ? top.u - du * y0 : left.u - du * x0;
+    const double dv = turned ? (static_cast<double>(right.v) - left.v) / (x1 - x0)
+                             : (static_cast<double>(bottom.v) - top.v) / (y1 - y0);
+    const double v_c = turned ? left.v - dv * x0 : top.v - dv * y0;
     const Rgba flat{ClampByte(a.r), ClampByte(a.g), ClampByte(a.b), ClampByte(a.a)};
     bool linear = false;
     if (p.samples_texture) {
@@ -540,14 +545,20 @@ bool DrawRectangle(const Target& t, const PixelSetup& p, Cull cull, const Vertex
     }
     if (last.usable) {
         const FastSpanSetup& fast = last.fast;
-        FastRect(t, fast, col_begin, col_end, row_begin, row_end, du * col_begin + u_c, du,
-                 dv * row_begin + v_c, dv, std::clamp(a.z, t.min_z, t.max_z));
+        const float z = std::clamp(a.z, t.min_z, t.max_z);
+        if (turned) {
+            FastTurnedRect(t, fast, col_begin, col_end, row_begin, row_end, du * row_begin + u_c,
+                           du, dv * col_begin + v_c, dv, z);
+        } else {
+            FastRect(t, fast, col_begin, col_end, row_begin, row_end, du * col_begin + u_c, du,
+                     dv * row_begin + v_c, dv, z);
+        }
         return true;
     }
     Interpolants in;
-    in.u.dx = du;
+    (turned ? in.u.dy : in.u.dx) = du;
     in.u.c = u_c;
-    in.v.dy = dv;
+    (turned ? in.v.dx : in.v.dy) = dv;
     in.v.c = v_c;
     in.z.c = a.z;
     in.q.c = a.rhw;
