@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -1159,40 +1160,41 @@ void FastTurnedRectOf(const Target& t, const FastSpanSetup& f, int x0, int x1, i
 
 }  // namespace
 
-void FastRect(const Target& t, const FastSpanSetup& f, int x0, int x1, int y0, int y1, double u0,
-              double du, double v0, double dv, float z) {
-    switch (f.write) {
+namespace {
+
+// Calls fn with the write as a compile-time constant.
+template <typename Fn>
+void WithWrite(Write write, Fn&& fn) {
+    switch (write) {
         case Write::Replace:
-            FastRectOf<Write::Replace>(t, f, x0, x1, y0, y1, u0, du, v0, dv, z);
+            fn(std::integral_constant<Write, Write::Replace>{});
             return;
         case Write::Alpha:
-            FastRectOf<Write::Alpha>(t, f, x0, x1, y0, y1, u0, du, v0, dv, z);
+            fn(std::integral_constant<Write, Write::Alpha>{});
             return;
         case Write::Additive:
-            FastRectOf<Write::Additive>(t, f, x0, x1, y0, y1, u0, du, v0, dv, z);
+            fn(std::integral_constant<Write, Write::Additive>{});
             return;
         case Write::Premultiplied:
-            FastRectOf<Write::Premultiplied>(t, f, x0, x1, y0, y1, u0, du, v0, dv, z);
+            fn(std::integral_constant<Write, Write::Premultiplied>{});
             return;
     }
 }
 
+}  // namespace
+
+void FastRect(const Target& t, const FastSpanSetup& f, int x0, int x1, int y0, int y1, double u0,
+              double du, double v0, double dv, float z) {
+    WithWrite(f.write, [&](auto write) {
+        FastRectOf<decltype(write)::value>(t, f, x0, x1, y0, y1, u0, du, v0, dv, z);
+    });
+}
+
 void FastTurnedRect(const Target& t, const FastSpanSetup& f, int x0, int x1, int y0, int y1,
                     double u0, double du, double v0, double dv, float z) {
-    switch (f.write) {
-        case Write::Replace:
-            FastTurnedRectOf<Write::Replace>(t, f, x0, x1, y0, y1, u0, du, v0, dv, z);
-            return;
-        case Write::Alpha:
-            FastTurnedRectOf<Write::Alpha>(t, f, x0, x1, y0, y1, u0, du, v0, dv, z);
-            return;
-        case Write::Additive:
-            FastTurnedRectOf<Write::Additive>(t, f, x0, x1, y0, y1, u0, du, v0, dv, z);
-            return;
-        case Write::Premultiplied:
-            FastTurnedRectOf<Write::Premultiplied>(t, f, x0, x1, y0, y1, u0, du, v0, dv, z);
-            return;
-    }
+    WithWrite(f.write, [&](auto write) {
+        FastTurnedRectOf<decltype(write)::value>(t, f, x0, x1, y0, y1, u0, du, v0, dv, z);
+    });
 }
 
 }  // namespace platform::gfx::raster
