@@ -607,6 +607,111 @@ TEST(GfxRaster, RectanglePathMatchesTwoTriangles) {
     }
 }
 
+// Rectangles turned by a quarter (u down the screen, v across, as tiles drawn at 90 or 270
+// degrees) take the rectangle path as fans; as triangle lists with an alpha test that passes
+// everything they take the general per-pixel pipeline. Both must draw the same pixels.
+TEST(GfxRaster, QuarterTurnedRectanglesMatchTheGeneralPipeline) {
+    struct Geometry {
+        float x, y, w, h;      // on screen
+        float u0, v0, u1, v1;  // the texture's part shown
+    };
+    const Geometry geometries[] = {
+        {8, 4, 16, 16, 0, 0, 1, 1},                              // whole texture, magnified
+        {20.5f, 10.5f, 9, 6, 0, 0, 1, 1},                        // texel for pixel, centres met
+        {1.5f, 2.25f, 29.75f, 18.5f, 0.25f, 0.1f, 0.75f, 0.9f},  // part of it, stretched
+        {-5.3f, 30.6f, 14.2f, 25.1f, 0, 0, 1, 1},                // clipped at left and bottom
+        {40.1f, 9.9f, 5.2f, 3.3f, -0.4f, 0.2f, 1.9f, 1.3f},      // minified, beyond 0..1
+        {33.6f, 20.4f, 22.0f, 11.0f, 1, 1, 0, 0},                // mirrored both ways
+    };
+    const Filter filters[] = {Filter::Point, Filter::Linear};
+    const Address addresses[] = {Address::Wrap, Address::Clamp};
+    for (const Geometry& g : geometries) {
+        for (int turn : {1, 3}) {
+            for (int first = 0; first < 2; ++first) {  // fans starting across or down
+                for (Filter f : filters) {
+                    for (Address ad : addresses) {
+                        for (bool blend : {false, true}) {
+                            const std::uint32_t c = blend ? 0xC0FFA0FFu : 0xFFFFFFFFu;
+                            // Screen corners clockwise from top-left; texture corners turned
+                            // round them by the quarter turns.
+                            const float xs[4] = {g.x, g.x + g.w, g.x + g.w, g.x};
+                            const float ys[4] = {g.y, g.y, g.y + g.h, g.y + g.h};
+                            const float us[4] = {g.u0, g.u1, g.u1, g.u0};
+                            const float vs[4] = {g.v0, g.v0, g.v1, g.v1};
+                            ScreenVertex corner[4];
+                            for (int i = 0; i < 4; ++i) {
+                                const int k = (i + 4 - turn) % 4;
+                                corner[i] = {xs[i], ys[i], 0.25f, 1, c, us[k], vs[k]};
+                            }
+                            ScreenVertex fan[4];
+                            for (int i = 0; i < 4; ++i) {
+                                fan[i] = corner[(i + first) % 4];
+                            }
+                            std::vector<std::uint32_t> frames[2];
+                            for (int general = 0; general < 2; ++general) {
+                                TestDevice t(64, 48);
+                                Texture* tex = MakeTexture(t.device, 9, 6, [](int x, int y) {
+                                    return static_cast<std::uint32_t>(x * 0x9E3779B9u) ^
+                                           static_cast<std::uint32_t>(y * 0x85EBCA6Bu);
+                                });
+                                t.device->SetTexture(0, tex);
+                                t.Stage(StageState::ColorArg2, kTaDiffuse);
+                                t.Stage(StageState::AlphaOp, TextureOp::Modulate);
+                                t.Stage(StageState::AlphaArg2, kTaDiffuse);
+                                t.Sampler(SamplerState::MinFilter, f);
+                                t.Sampler(SamplerState::MagFilter, f);
+                                t.Sampler(SamplerState::AddressU, ad);
+                                t.Sampler(SamplerState::AddressV, ad);
+                                t.Set(RenderState::CullMode,
+                                      static_cast<std::uint32_t>(Cull::None));
+                                t.Set(RenderState::AlphaBlendEnable, blend ? 1u : 0u);
+                                t.Set(RenderState::SrcBlend, Blend::SrcAlpha);
+                                t.Set(RenderState::DestBlend, Blend::InvSrcAlpha);
+                                // Blended: depth tested only; opaque: tested and written.
+                                t.Set(RenderState::ZWriteEnable, blend ? 0u : 1u);
+                                if (general) {
+                                    t.Set(RenderState::AlphaTestEnable, 1);
+                                    t.Set(RenderState::AlphaFunc,
+                                          static_cast<std::uint32_t>(Cmp::LessEqual));
+                                    t.Set(RenderState::AlphaRef, 255);
+                                }
+                                t.ClearTo(0xFF406080u);
+                                // Drawn twice: the second pass meets the first one's depth.
+                                for (int pass = 0; pass < 2; ++pass) {
+                                    if (general) {
+                                        const ScreenVertex list[6] = {fan[0], fan[1], fan[2],
+                                                                      fan[2], fan[3], fan[0]};
+                                        t.device->DrawPrimitiveUP(Primitive::TriangleList, 2, list,
+                                                                  sizeof(ScreenVertex));
+                                    } else {
+                                        t.device->DrawPrimitiveUP(Primitive::TriangleFan, 2, fan,
+                                                                  sizeof(ScreenVertex));
+                                    }
+                                }
+                                const platform::FrameView fr = t.device->BackBuffer();
+                                frames[general].assign(fr.pixels, fr.pixels + 64 * 48);
+                                t.device->SetTexture(0, nullptr);
+                                tex->Release();
+                            }
+                            int different = 0, drawn = 0;
+                            for (std::size_t i = 0; i < frames[0].size(); ++i) {
+                                different += frames[0][i] != frames[1][i] ? 1 : 0;
+                                drawn += frames[1][i] != 0xFF406080u ? 1 : 0;
+                            }
+                            EXPECT_EQ(different, 0)
+                                << "at " << g.x << "," << g.y << " size " << g.w << "x" << g.h
+                                << " turn " << turn * 90 << " first " << first << " filter "
+                                << static_cast<int>(f) << " address " << static_cast<int>(ad)
+                                << " blend " << blend;
+                            EXPECT_GT(drawn, 0);
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 // Wide filtered rectangles (the explosion flashes: magnified, additive, tinted) and a turned
 // quad on the fast paths against the general pipeline, with textures whose texels are often black
 // or clear so the stretches that add nothing are met, and spans wide enough for the eight-pixel

@@ -101,6 +101,13 @@ struct Plane {
     double At(double x, double y) const { return dx * x + dy * y + c; }
 };
 
+// A plane along one row: its value at the row's first pixel and its change per pixel.
+struct RowPlane {
+    double start = 0, dx = 0;
+    RowPlane(const Plane& pl, int x0, int y) : start(pl.At(x0, y)), dx(pl.dx) {}
+    double At(double i) const { return start + dx * i; }
+};
+
 struct Interpolants {
     Plane z, q, r, g, b, a, u, v, sr, sg, sb;
     bool perspective = false;
@@ -133,29 +140,46 @@ bool FiniteVertex(const Vertex& v) {
     return zero == 0.0f;
 }
 
+// The planes of a row, each evaluated from the row's first pixel.
+struct RowPlanes {
+    RowPlane z, q, r, g, b, a, u, v, sr, sg, sb;
+    RowPlanes(const Interpolants& in, int x0, int y)
+        : z(in.z, x0, y),
+          q(in.q, x0, y),
+          r(in.r, x0, y),
+          g(in.g, x0, y),
+          b(in.b, x0, y),
+          a(in.a, x0, y),
+          u(in.u, x0, y),
+          v(in.v, x0, y),
+          sr(in.sr, x0, y),
+          sg(in.sg, x0, y),
+          sb(in.sb, x0, y) {}
+};
+
 void ShadeSpan(const Target& t, const PixelSetup& p, const Interpolants& in, int y, int x0,
                int x1) {
-    const double fy = y;
+    const RowPlanes row(in, x0, y);
     for (int x = x0; x <= x1; ++x) {
-        const double fx = x;
-        const float z = static_cast<float>(in.z.At(fx, fy));
+        const double i = x - x0;
+        const float z = static_cast<float>(row.z.At(i));
         double w = 1.0;
         if (in.perspective) {
-            const double q = in.q.At(fx, fy);
+            const double q = row.q.At(i);
             w = q != 0.0 ? 1.0 / q : 0.0;
         }
         Rgba diffuse = in.flat;
         if (in.gouraud) {
-            diffuse = {ClampByte(in.r.At(fx, fy) * w), ClampByte(in.g.At(fx, fy) * w),
-                       ClampByte(in.b.At(fx, fy) * w), ClampByte(in.a.At(fx, fy) * w)};
+            diffuse = {ClampByte(row.r.At(i) * w), ClampByte(row.g.At(i) * w),
+                       ClampByte(row.b.At(i) * w), ClampByte(row.a.At(i) * w)};
         }
-        const double u = in.u.At(fx, fy) * w;
-        const double v = in.v.At(fx, fy) * w;
+        const double u = row.u.At(i) * w;
+        const double v = row.v.At(i) * w;
         if (in.specular) {
             Rgba specular = in.flat_specular;
             if (in.specular_gouraud) {
-                specular = {ClampByte(in.sr.At(fx, fy) * w), ClampByte(in.sg.At(fx, fy) * w),
-                            ClampByte(in.sb.At(fx, fy) * w), 0};
+                specular = {ClampByte(row.sr.At(i) * w), ClampByte(row.sg.At(i) * w),
+                            ClampByte(row.sb.At(i) * w), 0};
             }
             ShadePixel(t, p, x, y, z, diffuse, u, v, in.linear, &specular);
         } else {
@@ -182,12 +206,12 @@ bool ModulatesTextureOnly(const PixelSetup& p, const Interpolants& in) {
 
 void ShadeSpanModulated(const Target& t, const PixelSetup& p, const Interpolants& in, int y, int x0,
                         int x1) {
-    const double fy = y;
+    const RowPlanes plane(in, x0, y);
     const Sampler& s = p.stages[0].sampler;
     const std::size_t row = static_cast<std::size_t>(y) * t.pitch;
     for (int x = x0; x <= x1; ++x) {
-        const double fx = x;
-        float z = static_cast<float>(in.z.At(fx, fy));
+        const double i = x - x0;
+        float z = static_cast<float>(plane.z.At(i));
         if (z < t.min_z) {
             z = t.min_z;
         } else if (z > t.max_z) {
@@ -199,24 +223,24 @@ void ShadeSpanModulated(const Target& t, const PixelSetup& p, const Interpolants
         }
         double w = 1.0;
         if (in.perspective) {
-            const double q = in.q.At(fx, fy);
+            const double q = plane.q.At(i);
             w = q != 0.0 ? 1.0 / q : 0.0;
         }
         Rgba diffuse = in.flat;
         if (in.gouraud) {
-            diffuse = {ClampByte(in.r.At(fx, fy) * w), ClampByte(in.g.At(fx, fy) * w),
-                       ClampByte(in.b.At(fx, fy) * w), ClampByte(in.a.At(fx, fy) * w)};
+            diffuse = {ClampByte(plane.r.At(i) * w), ClampByte(plane.g.At(i) * w),
+                       ClampByte(plane.b.At(i) * w), ClampByte(plane.a.At(i) * w)};
         }
-        const double u = in.u.At(fx, fy) * w;
-        const double v = in.v.At(fx, fy) * w;
+        const double u = plane.u.At(i) * w;
+        const double v = plane.v.At(i) * w;
         const Rgba texel = Unpack(SamplePoint(s, u * s.width, v * s.height));
         Rgba out{Mul255(texel.r, diffuse.r), Mul255(texel.g, diffuse.g), Mul255(texel.b, diffuse.b),
                  Mul255(texel.a, diffuse.a)};
         if (in.specular) {
             Rgba specular = in.flat_specular;
             if (in.specular_gouraud) {
-                specular = {ClampByte(in.sr.At(fx, fy) * w), ClampByte(in.sg.At(fx, fy) * w),
-                            ClampByte(in.sb.At(fx, fy) * w), 0};
+                specular = {ClampByte(plane.sr.At(i) * w), ClampByte(plane.sg.At(i) * w),
+                            ClampByte(plane.sb.At(i) * w), 0};
             }
             out.r = std::min(255, out.r + specular.r);
             out.g = std::min(255, out.g + specular.g);
@@ -477,10 +501,12 @@ bool DrawRectangle(const Target& t, const PixelSetup& p, Cull cull, const Vertex
             return false;
         }
     }
-    // u must follow x alone and v follow y alone.
-    const bool mapped = across_first ? (a.v == b.v && c.v == d.v && b.u == c.u && d.u == a.u)
-                                     : (a.u == b.u && c.u == d.u && b.v == c.v && d.v == a.v);
-    if (!mapped) {
+    // u must follow x alone and v follow y alone, or (turned by a quarter) u follow y and v x.
+    const bool v_across = a.v == b.v && c.v == d.v && b.u == c.u && d.u == a.u;
+    const bool u_across = a.u == b.u && c.u == d.u && b.v == c.v && d.v == a.v;
+    const bool straight = across_first ? v_across : u_across;
+    const bool turned = !straight && (across_first ? u_across : v_across);
+    if (!straight && !turned) {
         return false;
     }
     const double cross = (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
@@ -509,10 +535,13 @@ bool DrawRectangle(const Target& t, const PixelSetup& p, Cull cull, const Vertex
     }
     const double x0 = xl / kSubScale, x1 = xr / kSubScale;
     const double y0 = yt / kSubScale, y1 = yb / kSubScale;
-    const double du = (static_cast<double>(right.u) - left.u) / (x1 - x0);
-    const double u_c = left.u - du * x0;
-    const double dv = (static_cast<double>(bottom.v) - top.v) / (y1 - y0);
-    const double v_c = top.v - dv * y0;
+    // Straight: du per column, dv per row. Turned: du per row, dv per column.
+    const double du = turned ? (static_cast<double>(bottom.u) - top.u) / (y1 - y0)
+                             : (static_cast<double>(right.u) - left.u) / (x1 - x0);
+    const double u_c = turned ? top.u - du * y0 : left.u - du * x0;
+    const double dv = turned ? (static_cast<double>(right.v) - left.v) / (x1 - x0)
+                             : (static_cast<double>(bottom.v) - top.v) / (y1 - y0);
+    const double v_c = turned ? left.v - dv * x0 : top.v - dv * y0;
     const Rgba flat{ClampByte(a.r), ClampByte(a.g), ClampByte(a.b), ClampByte(a.a)};
     bool linear = false;
     if (p.samples_texture) {
@@ -540,14 +569,20 @@ bool DrawRectangle(const Target& t, const PixelSetup& p, Cull cull, const Vertex
     }
     if (last.usable) {
         const FastSpanSetup& fast = last.fast;
-        FastRect(t, fast, col_begin, col_end, row_begin, row_end, du * col_begin + u_c, du,
-                 dv * row_begin + v_c, dv, std::clamp(a.z, t.min_z, t.max_z));
+        const float z = std::clamp(a.z, t.min_z, t.max_z);
+        if (turned) {
+            FastTurnedRect(t, fast, col_begin, col_end, row_begin, row_end, du * row_begin + u_c,
+                           du, dv * col_begin + v_c, dv, z);
+        } else {
+            FastRect(t, fast, col_begin, col_end, row_begin, row_end, du * col_begin + u_c, du,
+                     dv * row_begin + v_c, dv, z);
+        }
         return true;
     }
     Interpolants in;
-    in.u.dx = du;
+    (turned ? in.u.dy : in.u.dx) = du;
     in.u.c = u_c;
-    in.v.dy = dv;
+    (turned ? in.v.dx : in.v.dy) = dv;
     in.v.c = v_c;
     in.z.c = a.z;
     in.q.c = a.rhw;
@@ -582,6 +617,12 @@ void DrawLine(const Target& t, const PixelSetup& p, const Vertex& a, const Verte
     }
     const bool linear = p.samples_texture && p.stages[0].sampler.mag_filter == Filter::Linear;
     const bool specular_line = HasSpecular(p, a) || HasSpecular(p, b);
+    // Equal ends interpolate to the same value everywhere (x + 0 × s is x).
+    const bool flat_diffuse =
+        p.flat_shading || (a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a);
+    const bool flat_specular = p.flat_shading || (a.sr == b.sr && a.sg == b.sg && a.sb == b.sb);
+    const Rgba first_diffuse{ClampByte(a.r), ClampByte(a.g), ClampByte(a.b), ClampByte(a.a)};
+    const Rgba first_specular = SpecularOf(a);
     for (std::int64_t m = start; m != end; m += dir) {
         const double s = std::clamp((static_cast<double>(m) - major_a) / length, 0.0, 1.0);
         const double minor = x_major ? a.y + s * dy : a.x + s * dx;
@@ -592,14 +633,15 @@ void DrawLine(const Target& t, const PixelSetup& p, const Vertex& a, const Verte
             continue;
         }
         auto lerp = [s](double x0, double x1) { return x0 + (x1 - x0) * s; };
-        const Rgba diffuse =
-            p.flat_shading ? Rgba{ClampByte(a.r), ClampByte(a.g), ClampByte(a.b), ClampByte(a.a)}
-                           : Rgba{ClampByte(lerp(a.r, b.r)), ClampByte(lerp(a.g, b.g)),
-                                  ClampByte(lerp(a.b, b.b)), ClampByte(lerp(a.a, b.a))};
-        const Rgba specular = p.flat_shading
-                                  ? SpecularOf(a)
-                                  : Rgba{ClampByte(lerp(a.sr, b.sr)), ClampByte(lerp(a.sg, b.sg)),
-                                         ClampByte(lerp(a.sb, b.sb)), 0};
+        const Rgba diffuse = flat_diffuse
+                                 ? first_diffuse
+                                 : Rgba{ClampByte(lerp(a.r, b.r)), ClampByte(lerp(a.g, b.g)),
+                                        ClampByte(lerp(a.b, b.b)), ClampByte(lerp(a.a, b.a))};
+        Rgba specular = first_specular;
+        if (specular_line && !flat_specular) {
+            specular = {ClampByte(lerp(a.sr, b.sr)), ClampByte(lerp(a.sg, b.sg)),
+                        ClampByte(lerp(a.sb, b.sb)), 0};
+        }
         ShadePixel(t, p, static_cast<int>(px), static_cast<int>(py),
                    static_cast<float>(lerp(a.z, b.z)), diffuse, lerp(a.u, b.u), lerp(a.v, b.v),
                    linear, specular_line ? &specular : nullptr);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -947,13 +948,17 @@ bool TexelAligned(const Sampler& s, double u0, double du, double v0, double dv) 
            LinearWeight(LinearFixed(v0 * s.height)) == 0;
 }
 
+// Writes rows of n pixels from x0 at one depth, tested and/or written per pixel.
 template <Write kWrite>
-void FastRectOf(const Target& t, const FastSpanSetup& f, int x0, int x1, int y0, int y1, double u0,
-                double du, double v0, double dv, float z) {
-    const int n = x1 - x0 + 1;
+struct RowWriter {
+    const Target& t;
+    const FastSpanSetup& f;
+    int x0, n;
+    float z;
     // The writer chosen for the processor (VEX-encoded where AVX2 is present).
-    const WriteFn wide = WriterFor(kWrite);
-    auto write = [&](int y, const std::uint32_t* src) {
+    WriteFn wide = WriterFor(kWrite);
+
+    void operator()(int y, const std::uint32_t* src) const {
         const std::size_t row = static_cast<std::size_t>(y) * t.pitch + x0;
         std::uint32_t* dst = t.color + row;
         if (!f.depth_test && !f.depth_write) {
@@ -983,7 +988,14 @@ void FastRectOf(const Target& t, const FastSpanSetup& f, int x0, int x1, int y0,
                 }
             }
         }
-    };
+    }
+};
+
+template <Write kWrite>
+void FastRectOf(const Target& t, const FastSpanSetup& f, int x0, int x1, int y0, int y1, double u0,
+                double du, double v0, double dv, float z) {
+    const int n = x1 - x0 + 1;
+    const RowWriter<kWrite> write{t, f, x0, n, z};
     thread_local std::vector<std::uint32_t> row_buffer;
     if (row_buffer.size() < static_cast<std::size_t>(n)) {
         row_buffer.resize(static_cast<std::size_t>(n));
@@ -1111,24 +1123,78 @@ void FastRectOf(const Target& t, const FastSpanSetup& f, int x0, int x1, int y0,
     }
 }
 
+// Each row reads one texel column (u fixed) down the texture (v stepping along x).
+template <Write kWrite>
+void FastTurnedRectOf(const Target& t, const FastSpanSetup& f, int x0, int x1, int y0, int y1,
+                      double u0, double du, double v0, double dv, float z) {
+    const int n = x1 - x0 + 1;
+    const RowWriter<kWrite> write{t, f, x0, n, z};
+    thread_local std::vector<std::uint32_t> row_buffer;
+    if (row_buffer.size() < static_cast<std::size_t>(n)) {
+        row_buffer.resize(static_cast<std::size_t>(n));
+    }
+    std::uint32_t* buf = row_buffer.data();
+    if (f.source == FastSpanSetup::Source::Constant) {
+        std::fill(buf, buf + n, f.constant);
+        for (int y = y0; y <= y1; ++y) {
+            write(y, buf);
+        }
+        return;
+    }
+    const Sampler& s = *f.sampler;
+    auto start = [&f](double texel) { return f.linear ? LinearFixed(texel) : FixedStart(texel); };
+    std::int64_t uf = start(u0 * s.width);
+    const std::int64_t duf = FixedStep(du * s.width);
+    const std::int64_t vf = start(v0 * s.height), dvf = FixedStep(dv * s.height);
+    // Rows on the same texel column (and weight) repeat the one before.
+    std::int64_t built = INT64_MIN;
+    for (int y = y0; y <= y1; ++y, uf += duf) {
+        const std::int64_t column = f.linear ? (uf >> 32) * 512 + LinearWeight(uf) : uf >> 32;
+        if (column != built) {
+            BuildSource(f, n, uf, 0, vf, dvf, buf);
+            built = column;
+        }
+        write(y, buf);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Calls fn with the write as a compile-time constant.
+template <typename Fn>
+void WithWrite(Write write, Fn&& fn) {
+    switch (write) {
+        case Write::Replace:
+            fn(std::integral_constant<Write, Write::Replace>{});
+            return;
+        case Write::Alpha:
+            fn(std::integral_constant<Write, Write::Alpha>{});
+            return;
+        case Write::Additive:
+            fn(std::integral_constant<Write, Write::Additive>{});
+            return;
+        case Write::Premultiplied:
+            fn(std::integral_constant<Write, Write::Premultiplied>{});
+            return;
+    }
+}
+
 }  // namespace
 
 void FastRect(const Target& t, const FastSpanSetup& f, int x0, int x1, int y0, int y1, double u0,
               double du, double v0, double dv, float z) {
-    switch (f.write) {
-        case Write::Replace:
-            FastRectOf<Write::Replace>(t, f, x0, x1, y0, y1, u0, du, v0, dv, z);
-            return;
-        case Write::Alpha:
-            FastRectOf<Write::Alpha>(t, f, x0, x1, y0, y1, u0, du, v0, dv, z);
-            return;
-        case Write::Additive:
-            FastRectOf<Write::Additive>(t, f, x0, x1, y0, y1, u0, du, v0, dv, z);
-            return;
-        case Write::Premultiplied:
-            FastRectOf<Write::Premultiplied>(t, f, x0, x1, y0, y1, u0, du, v0, dv, z);
-            return;
-    }
+    WithWrite(f.write, [&](auto write) {
+        FastRectOf<decltype(write)::value>(t, f, x0, x1, y0, y1, u0, du, v0, dv, z);
+    });
+}
+
+void FastTurnedRect(const Target& t, const FastSpanSetup& f, int x0, int x1, int y0, int y1,
+                    double u0, double du, double v0, double dv, float z) {
+    WithWrite(f.write, [&](auto write) {
+        FastTurnedRectOf<decltype(write)::value>(t, f, x0, x1, y0, y1, u0, du, v0, dv, z);
+    });
 }
 
 }  // namespace platform::gfx::raster
