@@ -30,6 +30,13 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// A line's value as a record: what would be written as 0.000 reads as 0, so a value read from a
+// file always reads back the same after it is written again.
+float RecordValue(std::string_view line) {
+    const float v = static_cast<float>(ReadRecordNumber(line));
+    return std::fabs(v) < 0.0005f ? 0.0f : v;
+}
+
 }  // namespace
 
 double ReadRecordNumber(std::string_view line) {
@@ -61,7 +68,7 @@ BestTimes ParseBestTimes(std::string_view bytes) {
         if (index >= lines.size()) {
             return kNoRecord;
         }
-        const float v = static_cast<float>(ReadRecordNumber(lines[index]));
+        const float v = RecordValue(lines[index]);
         return v == 0.0f || !std::isfinite(v) ? kNoRecord : v;
     };
     BestTimes times;
@@ -88,7 +95,7 @@ std::string FormatBestTimes(const BestTimes& times) {
 std::vector<float> ParseRanking(std::string_view bytes) {
     std::vector<float> ranking;
     for (std::string_view line : SplitLines(bytes)) {
-        const float v = static_cast<float>(ReadRecordNumber(line));
+        const float v = RecordValue(line);
         if (v == 0.0f) {
             break;
         }

@@ -28,6 +28,7 @@ double ReadRecordNumber(std::string_view line);
 // "%.3f\n" with '.'.
 std::string FormatRecordNumber(float value);
 
+// Values that would be written as 0.000 read as 0.
 // save.dat: lines read whole; a missing line, 0 or a value that is not finite reads as 9999.
 BestTimes ParseBestTimes(std::string_view bytes);
 std::string FormatBestTimes(const BestTimes& times);

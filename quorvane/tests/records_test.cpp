@@ -89,6 +89,8 @@ TEST(RecordFiles, SaveDatRoundTripsItsTwentyOneLines) {
 TEST(RecordFiles, RankingEndsAtZeroAndSkipsNonFiniteLines) {
     EXPECT_EQ(ParseRanking("3.5\nnan\n1.25\n0\n2\n"), (std::vector<float>{3.5f, 1.25f}));
     EXPECT_EQ(ParseRanking("9999"), (std::vector<float>{kNoRecord}));
+    // 0.0002 would be written as 0.000 and cut the rewritten file short: it reads as 0 already.
+    EXPECT_EQ(ParseRanking("5\n.0002\n7\n"), (std::vector<float>{5.0f}));
     EXPECT_TRUE(ParseRanking("").empty());
 }
 
