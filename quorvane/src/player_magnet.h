@@ -4,13 +4,14 @@
 #include <cstdint>
 
 #include "input_state.h"
+#include "magnet_ball.h"
 
 namespace quorvane {
 
 class GameEngine;
 class StageMap;
 
-class PlayerMagnet {
+class PlayerMagnet final : public MagnetPosition {
   public:
     int Init(GameEngine* engine, MouseState* mouse, KeyboardState* keyboard, const StageMap* map);
     int Update(int camera_x, int camera_y, int ball_x, int ball_y);
@@ -21,6 +22,10 @@ class PlayerMagnet {
     void SetPosition(std::int32_t x, std::int32_t y);
     void ResetPosition();
     void Reset();
+    void GetPosition(std::int32_t* x, std::int32_t* y) const override {
+        *x = x_;
+        *y = y_;
+    }
     void SetCentredView(bool centred) { centred_view_ = centred; }
     std::int32_t GetX() const { return x_; }
     std::int32_t GetY() const { return y_; }
