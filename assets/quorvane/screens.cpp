@@ -1,6 +1,7 @@
 // image\*.png of quorvane's screens: opening, menu bar and panels, arrow, player magnet, time
 // strip and digits, countdown, result pages and the veil. Opaque pixels avoid pure white and
 // pure green, so the colour keys take nothing; transparency is alpha.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -17,13 +18,18 @@ constexpr std::uint32_t kInk = Argb(255, 250, 250, 246);
 constexpr std::uint32_t kNight = Argb(255, 18, 22, 40);
 constexpr std::uint32_t kRed = Argb(255, 214, 48, 52);
 constexpr std::uint32_t kBlue = Argb(255, 40, 96, 220);
-constexpr std::uint32_t kCentre =
-    platform::text::kDtCenter | platform::text::kDtSingleLine | platform::text::kDtNoPrefix;
+constexpr std::uint32_t kCentre = platform::text::kDtCenter | platform::text::kDtVCenter |
+                                  platform::text::kDtSingleLine | platform::text::kDtNoPrefix;
 constexpr std::uint32_t kLeft = platform::text::kDtSingleLine | platform::text::kDtNoPrefix;
 
+// Latin lines in the generator's face; Japanese ones in the gothic face that has the glyphs.
 void Text(Canvas& c, int size, const std::string& text, int left, int top, int right, int bottom,
           std::uint32_t colour, std::uint32_t format = kLeft) {
-    c.DrawText(assets::SansFont(size), text, {left, top, right, bottom}, format, colour);
+    platform::text::FontRequest font = assets::SansFont(size);
+    if (std::any_of(text.begin(), text.end(), [](char ch) { return (ch & 0x80) != 0; })) {
+        font.face = std::string(platform::text::kFaceMsPGothic);
+    }
+    c.DrawText(font, text, {left, top, right, bottom}, format, colour);
 }
 
 void DrawOpening(Canvas& c) {
@@ -95,7 +101,7 @@ void DrawPlayerMagnet(Canvas& c) {
 void DrawFrame(Canvas& c) {
     c.FillRect(0, 0, 640, 52, Argb(255, 14, 16, 30));
     c.FillRect(0, 50, 640, 2, Argb(255, 150, 162, 200));
-    Text(c, 14, "STAGE", 4, 8, 48, 28, kInk);
+    Text(c, 12, "STAGE", 2, 10, 50, 28, kInk);
     Text(c, 14, "残り", 56, 28, 98, 48, kInk);
     Text(c, 14, "時間", 300, 8, 348, 28, kInk);
     Text(c, 14, "ベスト", 366, 28, 418, 48, kInk);
