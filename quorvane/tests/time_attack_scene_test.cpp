@@ -164,10 +164,23 @@ TEST_F(SceneTest, TheResultDelayFallsAfterFortyNineCalls) {
     EXPECT_EQ(calls, 49);
 }
 
-TEST_F(SceneTest, PracticeOfStageSevenPlaysItsMap) {
+TEST_F(SceneTest, PracticeOfStageSevenReturnsToTheMenuAndWritesNoRecord) {
+    WriteFile("save.dat", "");
+    WriteFile("ranking.dat", "100.000\n");
     ToPlay(true);
     EXPECT_EQ(scene.Stage(), 7);
     EXPECT_TRUE(scene.Menu().IsPractice());
+    for (int i = 0; i < 60; ++i) {
+        Frame();
+    }
+    scene.Ball().finished = 1;                      // the stage is cleared
+    EXPECT_EQ(FramesWhile(ScenePhase::kPlay), 49);  // the result delay, counted by the draw
+    ASSERT_EQ(scene.Phase(), ScenePhase::kStageResult);
+    EXPECT_NEAR(scene.RunStages()[6], 61 * 0.017, 0.05);  // stage 7 sits at index 6
+    Frame(platform::kVkReturn);
+    EXPECT_EQ(scene.Phase(), ScenePhase::kMenu);
+    EXPECT_EQ(ReadFile("save.dat"), "");
+    EXPECT_EQ(ReadFile("ranking.dat"), "100.000\n");
 }
 
 }  // namespace
