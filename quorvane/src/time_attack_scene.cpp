@@ -279,7 +279,8 @@ void TimeAttackScene::UpdatePlay() {
         timer_not_started_ = false;
         stage_start_ = static_cast<float>(engine_->GetElapsedSeconds());
     }
-    if (remaining_ <= 0.0f) {
+    // Once: later updates of the result delay must not overwrite the measured time of the stage.
+    if (remaining_ <= 0.0f && ball_.finished == 0) {
         for (int i = stage_ - 1; i < kStageCount; ++i) {
             run_stages_[static_cast<std::size_t>(i)] = budget_;
         }

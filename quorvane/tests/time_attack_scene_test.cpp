@@ -185,3 +185,57 @@ TEST_F(SceneTest, PracticeOfStageSevenReturnsToTheMenuAndWritesNoRecord) {
 
 }  // namespace
 }  // namespace quorvane
+
+namespace quorvane {
+namespace {
+
+TEST_F(SceneTest, ATimedOutRunEndsOnTheFinalPagesAndSavesItsTotalButNoBestLap) {
+    ToPlay();
+    Frame();                    // the stage clock starts
+    host.AdvanceTime(300'000);  // the budget runs out during stage 1
+    Frame();
+    Frame();
+    EXPECT_LE(scene.Remaining(), 0.0f);
+    EXPECT_NE(scene.Ball().finished, 0);
+    FramesWhile(ScenePhase::kPlay);
+    ASSERT_EQ(scene.Phase(), ScenePhase::kStageResult);
+    Frame(platform::kVkReturn);
+    FramesWhile(ScenePhase::kStageResult);
+    FramesWhile(ScenePhase::kFadeOut);
+    ASSERT_EQ(scene.Phase(), ScenePhase::kNextStage);
+    EXPECT_EQ(scene.FinalPage(), 0);
+    for (int i = 0; i < 110; ++i) {
+        Frame();  // page 0 fades in
+    }
+    Frame(platform::kVkReturn);  // leaves page 0: the records are saved
+    EXPECT_EQ(scene.FinalPage(), 2);
+
+    const std::array<float, kStageCount> run = scene.RunStages();
+    EXPECT_GT(run[0], 300.0f);  // the stage in play keeps its measured time
+    float total = 0.0f;
+    for (std::size_t i = 1; i < run.size(); ++i) {
+        EXPECT_FLOAT_EQ(run[i], 300.0f);
+    }
+    for (float t : run) {
+        total += t;
+    }
+    BestTimes expected;  // first run: splits and total become this run's, no stage was cleared
+    expected.splits = run;
+    expected.best_total = total;
+    EXPECT_EQ(ReadFile("save.dat"), FormatBestTimes(expected));
+    EXPECT_EQ(ReadFile("ranking.dat"), FormatRecordNumber(total));
+    EXPECT_EQ(scene.Records().Place(), 1);
+
+    for (int i = 0; i < 250 && scene.FinalPage() != 3; ++i) {
+        Frame();
+    }
+    ASSERT_EQ(scene.FinalPage(), 3);
+    for (int i = 0; i < 110; ++i) {
+        Frame();
+    }
+    Frame(platform::kVkReturn);
+    EXPECT_EQ(scene.Phase(), ScenePhase::kOpening);
+}
+
+}  // namespace
+}  // namespace quorvane
