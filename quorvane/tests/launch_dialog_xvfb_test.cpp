@@ -39,6 +39,11 @@ class QuorvaneOnX : public ::testing::Test {
         dir_ = fs::temp_directory_path() / ("quorvane_x_" + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
+        // The game's pictures and maps, as they lie beside the program.
+        const fs::path run_dir = fs::path(GAME_PROGRAM_PATH).parent_path();
+        for (const char* folder : {"image", "map"}) {
+            fs::copy(run_dir / folder, dir_ / folder, fs::copy_options::recursive);
+        }
     }
     void TearDown() override { fs::remove_all(dir_); }
     fs::path dir_;
@@ -76,12 +81,22 @@ TEST_F(QuorvaneOnX, TheLaunchDialogTakesAClickAndEnter) {
     }
     EXPECT_GT(marked, 6) << "no check mark after the click";
     xtest::Shell("xdotool key Return");
+    // The game window, titled with its frame rate (17 ms frames), shows the opening; Escape,
+    // as a person presses it, quits.
+    EXPECT_FALSE(xtest::FindWindowTitled("Quorvane  FPS58", 20s, program_.pid()).empty());
+    std::this_thread::sleep_for(1500ms);
+    xtest::Grab("root", shots / "opening.png");
+    xtest::Shell("xdotool keydown Escape sleep 0.12 keyup Escape");  // a person's press
     EXPECT_EQ(program_.WaitForExit(15s), 0);
     EXPECT_EQ(ReadFile(dir_ / "custom.ini"), "[dialog]\r\nLOG=1\r\nWINDOWMODE=0\r\n");
     EXPECT_EQ(
         ReadFile(dir_ / "Log.txt")
             .rfind(platform::text::Utf8ToCp932("Quorvane ver1.01\nログ記録を開始します\n"), 0),
         0u);
+    const std::string ending = platform::text::Utf8ToCp932("ログ保存を終了します \n");
+    const std::string log = ReadFile(dir_ / "Log.txt");
+    ASSERT_GE(log.size(), ending.size());
+    EXPECT_EQ(log.substr(log.size() - ending.size()), ending);
     std::printf("screenshots: %s\n", shots.c_str());
 }
 
