@@ -155,6 +155,28 @@ struct RowPlanes {
           sr(in.sr, x0, y),
           sg(in.sg, x0, y),
           sb(in.sb, x0, y) {}
+
+    // 1/w at pixel i of the row (1 without perspective; 0 where q vanishes).
+    double W(const Interpolants& in, double i) const {
+        if (!in.perspective) {
+            return 1.0;
+        }
+        const double qi = q.At(i);
+        return qi != 0.0 ? 1.0 / qi : 0.0;
+    }
+    Rgba Diffuse(const Interpolants& in, double i, double w) const {
+        if (!in.gouraud) {
+            return in.flat;
+        }
+        return {ClampByte(r.At(i) * w), ClampByte(g.At(i) * w), ClampByte(b.At(i) * w),
+                ClampByte(a.At(i) * w)};
+    }
+    Rgba Specular(const Interpolants& in, double i, double w) const {
+        if (!in.specular_gouraud) {
+            return in.flat_specular;
+        }
+        return {ClampByte(sr.At(i) * w), ClampByte(sg.At(i) * w), ClampByte(sb.At(i) * w), 0};
+    }
 };
 
 void ShadeSpan(const Target& t, const PixelSetup& p, const Interpolants& in, int y, int x0,
@@ -163,24 +185,12 @@ void ShadeSpan(const Target& t, const PixelSetup& p, const Interpolants& in, int
     for (int x = x0; x <= x1; ++x) {
         const double i = x - x0;
         const float z = static_cast<float>(row.z.At(i));
-        double w = 1.0;
-        if (in.perspective) {
-            const double q = row.q.At(i);
-            w = q != 0.0 ? 1.0 / q : 0.0;
-        }
-        Rgba diffuse = in.flat;
-        if (in.gouraud) {
-            diffuse = {ClampByte(row.r.At(i) * w), ClampByte(row.g.At(i) * w),
-                       ClampByte(row.b.At(i) * w), ClampByte(row.a.At(i) * w)};
-        }
+        const double w = row.W(in, i);
+        const Rgba diffuse = row.Diffuse(in, i, w);
         const double u = row.u.At(i) * w;
         const double v = row.v.At(i) * w;
         if (in.specular) {
-            Rgba specular = in.flat_specular;
-            if (in.specular_gouraud) {
-                specular = {ClampByte(row.sr.At(i) * w), ClampByte(row.sg.At(i) * w),
-                            ClampByte(row.sb.At(i) * w), 0};
-            }
+            Rgba specular = row.Specular(in, i, w);
             ShadePixel(t, p, x, y, z, diffuse, u, v, in.linear, &specular);
         } else {
             ShadePixel(t, p, x, y, z, diffuse, u, v, in.linear);
@@ -221,27 +231,15 @@ void ShadeSpanModulated(const Target& t, const PixelSetup& p, const Interpolants
         if (p.z_test && !Compare(p.z_func, z, t.depth[index])) {
             continue;
         }
-        double w = 1.0;
-        if (in.perspective) {
-            const double q = plane.q.At(i);
-            w = q != 0.0 ? 1.0 / q : 0.0;
-        }
-        Rgba diffuse = in.flat;
-        if (in.gouraud) {
-            diffuse = {ClampByte(plane.r.At(i) * w), ClampByte(plane.g.At(i) * w),
-                       ClampByte(plane.b.At(i) * w), ClampByte(plane.a.At(i) * w)};
-        }
+        const double w = plane.W(in, i);
+        const Rgba diffuse = plane.Diffuse(in, i, w);
         const double u = plane.u.At(i) * w;
         const double v = plane.v.At(i) * w;
         const Rgba texel = Unpack(SamplePoint(s, u * s.width, v * s.height));
         Rgba out{Mul255(texel.r, diffuse.r), Mul255(texel.g, diffuse.g), Mul255(texel.b, diffuse.b),
                  Mul255(texel.a, diffuse.a)};
         if (in.specular) {
-            Rgba specular = in.flat_specular;
-            if (in.specular_gouraud) {
-                specular = {ClampByte(plane.sr.At(i) * w), ClampByte(plane.sg.At(i) * w),
-                            ClampByte(plane.sb.At(i) * w), 0};
-            }
+            const Rgba specular = plane.Specular(in, i, w);
             out.r = std::min(255, out.r + specular.r);
             out.g = std::min(255, out.g + specular.g);
             out.b = std::min(255, out.b + specular.b);

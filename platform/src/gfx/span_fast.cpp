@@ -991,21 +991,33 @@ struct RowWriter {
     }
 };
 
+// A row buffer of `n` pixels; a constant source instead fills it, writes rows y0..y1 and gives
+// null (nothing left to do).
 template <Write kWrite>
-void FastRectOf(const Target& t, const FastSpanSetup& f, int x0, int x1, int y0, int y1, double u0,
-                double du, double v0, double dv, float z) {
-    const int n = x1 - x0 + 1;
-    const RowWriter<kWrite> write{t, f, x0, n, z};
+std::uint32_t* RowBufferUnlessConstant(const RowWriter<kWrite>& write, const FastSpanSetup& f,
+                                       int n, int y0, int y1) {
     thread_local std::vector<std::uint32_t> row_buffer;
     if (row_buffer.size() < static_cast<std::size_t>(n)) {
         row_buffer.resize(static_cast<std::size_t>(n));
     }
     std::uint32_t* buf = row_buffer.data();
-    if (f.source == FastSpanSetup::Source::Constant) {
-        std::fill(buf, buf + n, f.constant);
-        for (int y = y0; y <= y1; ++y) {
-            write(y, buf);
-        }
+    if (f.source != FastSpanSetup::Source::Constant) {
+        return buf;
+    }
+    std::fill(buf, buf + n, f.constant);
+    for (int y = y0; y <= y1; ++y) {
+        write(y, buf);
+    }
+    return nullptr;
+}
+
+template <Write kWrite>
+void FastRectOf(const Target& t, const FastSpanSetup& f, int x0, int x1, int y0, int y1, double u0,
+                double du, double v0, double dv, float z) {
+    const int n = x1 - x0 + 1;
+    const RowWriter<kWrite> write{t, f, x0, n, z};
+    std::uint32_t* buf = RowBufferUnlessConstant(write, f, n, y0, y1);
+    if (buf == nullptr) {
         return;
     }
     const Sampler& s = *f.sampler;
@@ -1129,16 +1141,8 @@ void FastTurnedRectOf(const Target& t, const FastSpanSetup& f, int x0, int x1, i
                       double u0, double du, double v0, double dv, float z) {
     const int n = x1 - x0 + 1;
     const RowWriter<kWrite> write{t, f, x0, n, z};
-    thread_local std::vector<std::uint32_t> row_buffer;
-    if (row_buffer.size() < static_cast<std::size_t>(n)) {
-        row_buffer.resize(static_cast<std::size_t>(n));
-    }
-    std::uint32_t* buf = row_buffer.data();
-    if (f.source == FastSpanSetup::Source::Constant) {
-        std::fill(buf, buf + n, f.constant);
-        for (int y = y0; y <= y1; ++y) {
-            write(y, buf);
-        }
+    std::uint32_t* buf = RowBufferUnlessConstant(write, f, n, y0, y1);
+    if (buf == nullptr) {
         return;
     }
     const Sampler& s = *f.sampler;
