@@ -61,17 +61,17 @@ void Hull(Canvas& c, const std::vector<PointF>& points, const Palette& p) {
 void Rim(Canvas& c, const Palette& p) {
     c.Outline(assets::WithAlpha(p.edge, 230), 1);
 }
-// The glow fades out over the two texels next to the rectangle's edges, so no straight edge of
-// it shows on screen.
+// The glow fades out over the three texels next to the rectangle's edges, so no straight edge
+// of it shows on screen.
 void BossRim(Canvas& c, const Palette& p, std::uint32_t glow) {
     c.Outline(p.edge, 1);
-    c.Glow(glow, 4, 1.4f);
+    c.Glow(glow, 4, 1.2f);
     for (int y = 0; y < c.Height(); ++y) {
         for (int x = 0; x < c.Width(); ++x) {
             const int edge = std::min({x, y, c.Width() - 1 - x, c.Height() - 1 - y});
-            if (edge < 2) {
+            if (edge < 3) {
                 const std::uint32_t q = c.Get(x, y);
-                c.Set(x, y, assets::WithAlpha(q, static_cast<int>((q >> 24) * (edge + 1) / 3)));
+                c.Set(x, y, assets::WithAlpha(q, static_cast<int>((q >> 24) * (edge + 1) / 4)));
             }
         }
     }
@@ -282,25 +282,31 @@ void StageThreeBoss(Canvas& c) {  // types 22 and 23: centred on (14, 27)
     BossRim(c, kJade, Argb(255, 90, 255, 170));
 }
 
-// Stage 5: a crimson blade with gold rims; the later forms grow horns and narrow, red eyes.
+// Stage 5: a crimson blade with gold rims and side fins; the later forms grow horns and
+// narrow, red eyes, and burn hotter.
 void StageFiveBoss(Canvas& c, bool angry) {
     const float cx = 9;
-    if (angry) {
-        for (const float side : {-1.0f, 1.0f}) {
-            c.Polygon({{cx + side * 3, 10}, {cx + side * 7.5f, 2}, {cx + side * 6, 12}},
+    for (const float side : {-1.0f, 1.0f}) {
+        c.Polygon(
+            {{cx + side * 4, 14}, {cx + side * 6.5f, 20}, {cx + side * 6, 31}, {cx + side * 3, 27}},
+            kCrimson.edge);
+        if (angry) {
+            c.Polygon({{cx + side * 2.5f, 10}, {cx + side * 6, 3}, {cx + side * 5, 12}},
                       kCrimson.edge);
-            c.Polygon({{cx + side * 6, 26}, {cx + side * 7.5f, 36}, {cx + side * 3, 30}},
+            c.Polygon({{cx + side * 3, 33}, {cx + side * 5.5f, 40}, {cx + side * 1.5f, 37}},
                       kCrimson.edge);
         }
     }
-    Hull(c, Sym(cx, {{0, 3}, {3.5f, 7}, {6, 16}, {6, 28}, {3.5f, 36}, {0, 41}}), kCrimson);
-    Hull(c, Sym(cx, {{0, 8}, {2, 12}, {2, 33}, {0, 37}}), {kCrimson.dark, 0, kCrimson.mid, 0, 0});
+    Hull(c, Sym(cx, {{0, 3.5f}, {3, 7}, {4.5f, 14}, {4.5f, 30}, {2.5f, 37}, {0, 41}}), kCrimson);
+    Hull(c, Sym(cx, {{0, 8}, {1.6f, 12}, {1.6f, 33}, {0, 37}}),
+         {kCrimson.dark, 0, kCrimson.mid, 0, 0});
     if (angry) {
         for (const float side : {-1.0f, 1.0f}) {
-            c.Polygon({{cx + side * 0.8f, 19}, {cx + side * 4.8f, 16}, {cx + side * 4.2f, 21}},
-                      Argb(255, 255, 40, 30));
+            c.Polygon(
+                {{cx + side * 0.6f, 18}, {cx + side * 4.2f, 15.5f}, {cx + side * 3.8f, 19.5f}},
+                Argb(255, 255, 50, 30));
         }
-        GlowDot(c, cx, 22, 2.6f, Argb(255, 255, 90, 40));
+        GlowDot(c, cx, 23, 2.6f, Argb(255, 255, 110, 50));
         BossRim(c, kCrimson, Argb(255, 255, 70, 30));
     } else {
         GlowDot(c, cx, 22, 3.2f, kCrimson.core);

@@ -1,7 +1,7 @@
 // shooting_mapset.bmp (240 x 48): one dark, seamless 24 x 24 ground per stage, stage i's tile at
 // (12 + 48i, 12); its 48 x 48 cell is filled with the same tile repeated, so the texels around
 // the rectangle continue the pattern. Stage 1 night sky over a faint grid, 2 dark forest,
-// 3 violet deck plates, 4 deep water, 5 scorched red armour.
+// 3 violet deck plates, 4 deep water, 5 scorched dark armour.
 #include <cmath>
 #include <functional>
 
@@ -29,7 +29,7 @@ Canvas NightSky() {
     return WrappedTile(Argb(255, 8, 11, 28), [](Canvas& c, float ox, float oy) {
         c.FillRect(ox, oy, kTile, 1, Argb(255, 16, 22, 50));
         c.FillRect(ox, oy, 1, kTile, Argb(255, 16, 22, 50));
-        c.Disc(ox + 7.5f, oy + 15.5f, 0.8f, Argb(255, 90, 100, 150));
+        c.Disc(ox + 7.5f, oy + 15.5f, 0.8f, Argb(255, 75, 85, 135));
         c.Disc(ox + 17.5f, oy + 6.5f, 0.6f, Argb(255, 70, 80, 130));
         c.Disc(ox + 20.5f, oy + 19.5f, 0.5f, Argb(255, 60, 70, 110));
     });
@@ -78,13 +78,13 @@ Canvas DeepWater() {
 }
 
 Canvas ScorchedArmour() {
-    return WrappedTile(Argb(255, 26, 7, 10), [](Canvas& c, float ox, float oy) {
-        c.FillRect(ox, oy + 11, kTile, 2, Argb(255, 40, 12, 16));
-        c.FillRect(ox + 11, oy, 2, kTile, Argb(255, 40, 12, 16));
-        c.Line(ox + 2, oy + 2, ox + 9, oy + 9, 1, Argb(255, 34, 10, 13));
-        c.Line(ox + 15, oy + 15, ox + 22, oy + 22, 1, Argb(255, 34, 10, 13));
-        c.Disc(ox + 6, oy + 18, 1.2f, Argb(255, 60, 22, 24));
-        c.Disc(ox + 18, oy + 6, 1.2f, Argb(255, 60, 22, 24));
+    return WrappedTile(Argb(255, 20, 17, 19), [](Canvas& c, float ox, float oy) {
+        c.FillRect(ox, oy + 11, kTile, 2, Argb(255, 34, 28, 30));
+        c.FillRect(ox + 11, oy, 2, kTile, Argb(255, 34, 28, 30));
+        c.Line(ox + 2, oy + 2, ox + 9, oy + 9, 1, Argb(255, 30, 22, 22));
+        c.Line(ox + 15, oy + 15, ox + 22, oy + 22, 1, Argb(255, 30, 22, 22));
+        c.Disc(ox + 6, oy + 18, 1.2f, Argb(255, 56, 44, 42));
+        c.Disc(ox + 18, oy + 6, 1.2f, Argb(255, 56, 44, 42));
     });
 }
 

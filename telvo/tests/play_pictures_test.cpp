@@ -511,5 +511,134 @@ TEST(PlayPictures, BannerWipesInHoldsAndFadesOut) {
     EXPECT_TRUE(half.Write());
 }
 
+// A play screen put together as the game draws it: a stage's ground, its enemies, bullets of
+// every kind, a laser, an explosion, the player with shots, the banner at half size and the
+// status panel. Every enemy bullet's core stays white-hot over the ground around it.
+class Screen {
+  public:
+    Screen() : pixels_(640 * 480, 0xFF000000u) {}
+
+    void Draw(const Image& image, const gfx::Rect& r, int x, int y, bool halve = false) {
+        const int n = halve ? 2 : 1;
+        for (int py = 0; py < (r.bottom - r.top) / n; ++py) {
+            for (int px = 0; px < (r.right - r.left) / n; ++px) {
+                int acc[4] = {0, 0, 0, 0};
+                for (int k = 0; k < n * n; ++k) {
+                    std::uint32_t p = image.At(r.left + px * n + k % n, r.top + py * n + k / n);
+                    if (!image.has_alpha) {
+                        p |= 0xFF000000u;
+                    }
+                    acc[0] += Alpha(p);
+                    for (int c = 1; c < 4; ++c) {
+                        acc[c] += Channel(p, 24 - 8 * c) * Alpha(p);
+                    }
+                }
+                Blend(x + px, y + py, acc[0] / (n * n), acc);
+            }
+        }
+    }
+    void DrawRow(const Image& image, int row, int x, int y) { Draw(image, RectOf(row), x, y); }
+
+    int Luminance(int x, int y) const {
+        const std::uint32_t p =
+            pixels_[static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)];
+        return (Channel(p, 16) * 3 + Channel(p, 8) * 6 + Channel(p, 0)) / 10;
+    }
+    bool Write(const std::string& name) const {
+        std::filesystem::create_directories("contact");
+        return platform::image::WritePngFile("contact/" + name + ".png",
+                                             {pixels_.data(), 640, 480, 640}, false);
+    }
+
+  private:
+    void Blend(int x, int y, int alpha, const int* acc) {
+        if (x < 0 || y < 0 || x >= 640 || y >= 480 || alpha == 0) {
+            return;
+        }
+        std::uint32_t& out =
+            pixels_[static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)];
+        const int weight = acc[0];
+        std::uint32_t mixed = 0xFF000000u;
+        for (int c = 1; c < 4; ++c) {
+            const int shift = 24 - 8 * c;
+            const int v = (acc[c] / weight * alpha + Channel(out, shift) * (255 - alpha)) / 255;
+            mixed |= static_cast<std::uint32_t>(v) << shift;
+        }
+        out = mixed;
+    }
+    std::vector<std::uint32_t> pixels_;
+};
+
+TEST(PlayPictures, EnemyBulletsStayWhiteHotOnEveryStagesScreen) {
+    const Image& bullets = Picture(kBullets);
+    const Image& enemies = Picture(kEnemies);
+    const struct {
+        int stage;
+        std::vector<int> kinds;  // rows of the stage's enemies
+    } stages[] = {{1, {113, 114, 115, 116, 117}},
+                  {2, {118, 119, 120, 121}},
+                  {3, {122, 124, 123, 125, 126, 135}},
+                  {5, {136, 137}}};
+    std::map<int, std::pair<float, float>> offsets;
+    for (const DrawnRow& d : DrawnRows()) {
+        offsets[d.row] = {d.dx, d.dy};
+    }
+    for (const auto& s : stages) {
+        SCOPED_TRACE("stage " + std::to_string(s.stage));
+        Screen screen;
+        for (int i = 0; i < 420; ++i) {
+            screen.DrawRow(Picture("shooting_mapset.bmp"), 5 + s.stage, 24 * (i % 20),
+                           24 * (i / 20) - 12);
+        }
+        int x = 40;
+        for (int row : s.kinds) {
+            const auto [dx, dy] = offsets[row];
+            screen.DrawRow(enemies, row, x - static_cast<int>(dx), 110 - static_cast<int>(dy));
+            x += 60;
+        }
+        if (s.stage == 3) {  // the mid-boss's parts where they stop, one above the other
+            screen.DrawRow(enemies, 128, 400 - 17, 190 - 23);
+            screen.DrawRow(enemies, 134, 400 - 53, 251 - 23);
+        }
+        for (int k = 0; k < 12; ++k) {  // a laser column
+            screen.DrawRow(bullets, 32, 420 - 10, 40 + 8 * k - 4);
+        }
+        const std::pair<int, std::pair<int, int>> shots[] = {
+            {28, {6, 6}}, {29, {9, 9}}, {39, {5, 10}}, {31, {24, 23}}};
+        std::vector<std::pair<int, int>> cores;
+        for (int k = 0; k < 16; ++k) {
+            const auto& [row, half] = shots[k % 4];
+            const int bx = 30 + 20 * k + (row == 31 ? 10 : 0);
+            const int by = 220 + (k % 3) * 26;
+            screen.DrawRow(bullets, row, bx - half.first, by - half.second);
+            cores.emplace_back(bx, by);
+        }
+        screen.DrawRow(Picture(kExplosion), 99, 300 - 32, 330 - 32);
+        screen.DrawRow(Picture("shooting_player.dds"), 11 + 3 * (s.stage % 4), 240 - 23, 400 - 23);
+        for (int k = 0; k < 4; ++k) {
+            screen.DrawRow(bullets, 41 + (s.stage % 3), 234, 330 - 30 * k);
+            screen.DrawRow(bullets, 56 + k, 200 + 12 * k, 360);
+        }
+        const Image& banner = Picture("challenger.dds");
+        screen.Draw(banner, {0, 256, 511, 287}, 112, 60, true);
+        screen.DrawRow(Picture("statusbar.bmp"), 4, 480, 0);
+        for (int k = 0; k < 3; ++k) {
+            screen.DrawRow(Picture("life_bomb.bmp"), 0, 500 + 40 * k, 40);
+            screen.DrawRow(Picture("life_bomb.bmp"), 1, 500 + 40 * k, 80);
+        }
+        int ground = 0;
+        for (int gy = 0; gy < 24; ++gy) {
+            for (int gx = 0; gx < 24; ++gx) {
+                ground = std::max(ground, screen.Luminance(gx, 12 + gy));
+            }
+        }
+        EXPECT_LT(ground, 100);
+        for (const auto& [bx, by] : cores) {
+            EXPECT_GE(screen.Luminance(bx, by), 200) << bx << ", " << by;
+        }
+        EXPECT_TRUE(screen.Write("screen_stage" + std::to_string(s.stage)));
+    }
+}
+
 }  // namespace
 }  // namespace telvo
