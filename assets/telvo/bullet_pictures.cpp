@@ -110,23 +110,28 @@ void VacuumWave(Canvas& c, float cx, float half_width) {
            Argb(230, 255, 255, 255));
 }
 
-// Duded's wind blade: a crescent bulging upwards, white along its leading edge.
+// Duded's wind blade: a thin crescent bulging upwards, white along its leading edge, with a
+// fainter gust trailing under it.
 void WindBlade(Canvas& c, float cx, float cy, float half_width) {
-    std::vector<PointF> blade;
-    for (int i = 0; i <= 16; ++i) {
-        const float t = static_cast<float>(i) / 16.0f;
-        const float x = cx - half_width + t * half_width * 2;
-        blade.push_back({x, cy + 3.5f - 7.0f * std::sin(t * kPi)});
-    }
-    for (int i = 16; i >= 0; --i) {
-        const float t = static_cast<float>(i) / 16.0f;
-        const float x = cx - half_width + t * half_width * 2;
-        blade.push_back({x, cy + 3.5f - 2.5f * std::sin(t * kPi)});
-    }
-    c.Polygon(blade, Paint::Linear(0, cy - 4, Argb(255, 190, 200, 255), 0, cy + 4,
-                                   Argb(120, 70, 80, 255)));
-    c.Line(cx - half_width * 0.6f, cy - 1.6f, cx, cy - 3.0f, 1.0f, kWhite);
-    c.Line(cx, cy - 3.0f, cx + half_width * 0.6f, cy - 1.6f, 1.0f, kWhite);
+    const auto crescent = [&](float dy, float outer, float inner, float spread) {
+        std::vector<PointF> blade;
+        for (int i = 0; i <= 16; ++i) {
+            const float t = static_cast<float>(i) / 16.0f;
+            blade.push_back(
+                {cx + (t * 2 - 1) * half_width * spread, cy + dy - outer * std::sin(t * kPi)});
+        }
+        for (int i = 16; i >= 0; --i) {
+            const float t = static_cast<float>(i) / 16.0f;
+            blade.push_back(
+                {cx + (t * 2 - 1) * half_width * spread, cy + dy - inner * std::sin(t * kPi)});
+        }
+        return blade;
+    };
+    c.Polygon(crescent(5.0f, 3.5f, 1.5f, 0.7f), Argb(110, 90, 110, 255));
+    c.Polygon(crescent(4.0f, 6.5f, 3.0f, 1.0f), Paint::Linear(0, cy - 4, Argb(255, 200, 215, 255),
+                                                              0, cy + 2, Argb(255, 80, 100, 255)));
+    c.Line(cx - half_width * 0.55f, cy - 0.9f, cx, cy - 2.2f, 1.0f, kWhite);
+    c.Line(cx, cy - 2.2f, cx + half_width * 0.55f, cy - 0.9f, 1.0f, kWhite);
 }
 
 void DrawBullets(Canvas& sheet) {
