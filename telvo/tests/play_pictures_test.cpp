@@ -353,6 +353,61 @@ TEST(PlayPictures, MirroredKindsAreMirrorImages) {
     }
 }
 
+TEST(PlayPictures, EachStagesKindsShareTheirOwnPalette) {
+    // The mean colour of each kind's solid texels lies nearer its own stage's mean than any
+    // other stage's.
+    const Image& image = Picture(kEnemies);
+    const std::vector<std::vector<int>> stages = {{113, 114, 115, 116, 117},
+                                                  {118, 119, 120, 121},
+                                                  {122, 123, 124, 125, 126, 128, 134, 135},
+                                                  {136, 137}};
+    const auto mean_of = [&](int row) {
+        const gfx::Rect& r = RectOf(row);
+        std::array<double, 3> sum{};
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y) {
+            for (int x = r.left; x < r.right; ++x) {
+                const std::uint32_t p = image.At(x, y);
+                if (Alpha(p) >= 200) {
+                    for (int c = 0; c < 3; ++c) {
+                        sum[static_cast<std::size_t>(c)] += Channel(p, 16 - 8 * c);
+                    }
+                    ++n;
+                }
+            }
+        }
+        for (double& v : sum) {
+            v /= std::max(n, 1);
+        }
+        return sum;
+    };
+    const auto distance = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+        return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+    };
+    std::vector<std::array<double, 3>> stage_means;
+    for (const auto& rows : stages) {
+        std::array<double, 3> m{};
+        for (int row : rows) {
+            const auto k = mean_of(row);
+            for (std::size_t c = 0; c < 3; ++c) {
+                m[c] += k[c] / static_cast<double>(rows.size());
+            }
+        }
+        stage_means.push_back(m);
+    }
+    for (std::size_t s = 0; s < stages.size(); ++s) {
+        for (int row : stages[s]) {
+            const auto k = mean_of(row);
+            for (std::size_t other = 0; other < stages.size(); ++other) {
+                if (other != s) {
+                    EXPECT_LT(distance(k, stage_means[s]), distance(k, stage_means[other]))
+                        << "row " << row << " looks like stage index " << other;
+                }
+            }
+        }
+    }
+}
+
 TEST(PlayPictures, TheMidBossPartsShareAPodJoinedToBoth) {
     // Rows 128 and 134 share x 152..171, y 128..172: what is there must read as part of either
     // part, so wherever it reaches the block's side edge the part beyond carries on.
