@@ -46,7 +46,7 @@ class SceneTest : public testing::EngineHarness {
         while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::kPmRemove)) {
             platform::DispatchMessage(&msg);
         }
-        host.AdvanceTime(17);
+        host.AdvanceTime(16);  // with the 1 ms of the empty peek: 17 ms a frame
         const int result = scene.Update();
         scene.Draw();
         return result;
