@@ -16,6 +16,12 @@
 
 namespace quorvane::testing {
 
+// A visible 640 x 480 popup window of a class of its own (registered here) on the current host.
+platform::WindowHandle OpenGameWindow(const char* class_name);
+// One frame of the scene: the queue read, the clock 17 ms on, one update, one draw. The
+// update's result.
+int SceneFrame(platform::HeadlessHost& host, TimeAttackScene& scene);
+
 // Copies the pictures (image/) and maps (map/) of a run directory.
 void CopyRunFiles(const std::filesystem::path& from, const std::filesystem::path& to);
 // The path file of a stage in the source tree's test data.

@@ -16,15 +16,30 @@ std::string MousePathFile(int stage) {
            ".txt";
 }
 
-SceneDriver::SceneDriver() {
-    platform::SetCurrentHost(&host);
+platform::WindowHandle OpenGameWindow(const char* class_name) {
     platform::WindowClass wc;
     wc.procedure = platform::DefWindowProc;
-    wc.class_name = "QuorvaneReplay";
+    wc.class_name = class_name;
     platform::RegisterClassEx(wc);
-    window = platform::CreateWindowEx(0, "QuorvaneReplay", "Quorvane",
-                                      platform::kWsPopup | platform::kWsVisible, 0, 0, 640, 480,
-                                      nullptr, nullptr);
+    return platform::CreateWindowEx(0, class_name, "Quorvane",
+                                    platform::kWsPopup | platform::kWsVisible, 0, 0, 640, 480,
+                                    nullptr, nullptr);
+}
+
+int SceneFrame(platform::HeadlessHost& host, TimeAttackScene& scene) {
+    platform::Message msg{};
+    while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::kPmRemove)) {
+        platform::DispatchMessage(&msg);
+    }
+    host.AdvanceTime(16);  // with the 1 ms of the empty peek: 17 ms a frame
+    const int result = scene.Update();
+    scene.Draw();
+    return result;
+}
+
+SceneDriver::SceneDriver() {
+    platform::SetCurrentHost(&host);
+    window = OpenGameWindow("QuorvaneReplay");
     engine = std::make_unique<GameEngine>();
     engine->InitDirect3D(window, 0, 640, 480, LaunchSettings{});
     scene.Init(engine.get());
@@ -38,14 +53,7 @@ SceneDriver::~SceneDriver() {
 }
 
 int SceneDriver::Frame() {
-    platform::Message msg{};
-    while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::kPmRemove)) {
-        platform::DispatchMessage(&msg);
-    }
-    host.AdvanceTime(16);  // with the 1 ms of the empty peek: 17 ms a frame
-    const int result = scene.Update();
-    scene.Draw();
-    return result;
+    return SceneFrame(host, scene);
 }
 
 int SceneDriver::FramesWhile(ScenePhase phase, int limit) {

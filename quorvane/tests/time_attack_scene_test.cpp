@@ -42,14 +42,7 @@ class SceneTest : public testing::EngineHarness {
             host.PushKey(key, true);
             host.PushKey(key, false, host.Time() + 17);
         }
-        platform::Message msg{};
-        while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::kPmRemove)) {
-            platform::DispatchMessage(&msg);
-        }
-        host.AdvanceTime(16);  // with the 1 ms of the empty peek: 17 ms a frame
-        const int result = scene.Update();
-        scene.Draw();
-        return result;
+        return testing::SceneFrame(host, scene);
     }
     // Frames until the phase changes (at most limit); the number of frames taken.
     int FramesWhile(ScenePhase phase, int limit = 2000) {
