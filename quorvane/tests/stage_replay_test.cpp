@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,59 @@ TEST_F(ReplayTest, TheWholeRunOnTheRecordedPathsSavesItsRecords) {
     }
     driver.Press(platform::kVkReturn);
     EXPECT_EQ(driver.scene.Phase(), ScenePhase::kOpening);
+}
+
+TEST_F(ReplayTest, EscapeEndsTheProgramInEveryPhase) {
+    SceneDriver driver;
+    std::vector<ScenePhase> seen;
+    // Escape held for one frame: the update asks to end (the loop would stop there).
+    auto escape_in = [&](ScenePhase phase) {
+        ASSERT_EQ(driver.scene.Phase(), phase);
+        driver.host.PushKey(platform::kVkEscape, true);
+        EXPECT_EQ(driver.Frame(), -1) << static_cast<int>(phase);
+        driver.host.PushKey(platform::kVkEscape, false);
+        seen.push_back(phase);
+    };
+    escape_in(ScenePhase::kOpening);
+    driver.host.PushKey(platform::kVkReturn, true);
+    driver.FramesWhile(ScenePhase::kOpening);
+    driver.host.PushKey(platform::kVkReturn, false);
+    escape_in(ScenePhase::kMenu);
+    for (int i = 0; i < 110; ++i) {
+        driver.Frame();
+    }
+    driver.Press(platform::kVkReturn);
+    driver.FramesWhile(ScenePhase::kMenu);
+    escape_in(ScenePhase::kNextStage);  // a run's first frame there leads into stage 1
+    driver.Frame();
+    escape_in(ScenePhase::kStageIntro);
+    driver.FramesWhile(ScenePhase::kStageIntro);
+    escape_in(ScenePhase::kCountdown);
+    driver.FramesWhile(ScenePhase::kCountdown);
+    escape_in(ScenePhase::kPlay);
+    driver.Frame();
+    driver.Press(platform::kVkSpace);
+    driver.FramesWhile(ScenePhase::kPlay);
+    escape_in(ScenePhase::kRespawn);
+    driver.FramesWhile(ScenePhase::kRespawn);
+    driver.FramesWhile(ScenePhase::kCountdown);
+    driver.scene.Ball().finished = 1;
+    driver.FramesWhile(ScenePhase::kPlay);
+    escape_in(ScenePhase::kStageResult);
+    driver.Press(platform::kVkReturn);
+    escape_in(ScenePhase::kFadeOut);
+    driver.FramesWhile(ScenePhase::kFadeOut);
+    driver.Frame();
+    ASSERT_EQ(driver.scene.Stage(), 2);
+    driver.FramesWhile(ScenePhase::kStageIntro);
+    driver.FramesWhile(ScenePhase::kCountdown);
+    driver.Frame();
+    driver.host.AdvanceTime(300'000);  // the budget runs out: the final pages follow
+    driver.FramesWhile(ScenePhase::kPlay);
+    driver.Press(platform::kVkReturn);
+    driver.FramesWhile(ScenePhase::kFadeOut);
+    escape_in(ScenePhase::kNextStage);
+    EXPECT_EQ(std::set<ScenePhase>(seen.begin(), seen.end()).size(), 9u);  // all nine phases
 }
 
 TEST_F(ReplayTest, ARunTimedOutInStageFourCountsTheRestAsThreeHundredSeconds) {
