@@ -7,6 +7,7 @@
 // the player magnet a little ahead of the ball (pulling) or behind it (pushing).
 //
 // Usage: record_mouse_paths <run directory with image/ and map/> [<output directory>]
+// RECORD_TRACE=1 prints the ball every 30 frames; RECORD_SHOTS=<dir> saves a frame every 150.
 #include <unistd.h>
 
 #include <algorithm>
@@ -297,6 +298,11 @@ int main(int argc, char** argv) {
                 std::printf("  %zu: ball %.0f,%.0f pole %d dying %d magnet %d,%d\n", path.size(),
                             scene.Ball().x, scene.Ball().y, scene.Ball().pole, scene.Ball().dying,
                             scene.Magnet().GetX(), scene.Magnet().GetY());
+            }
+            if (const char* shots = std::getenv("RECORD_SHOTS");
+                shots != nullptr && path.size() % 150 == 0) {
+                driver.host.SaveLastFramePng(std::string(shots) + "/stage" + std::to_string(stage) +
+                                             "_" + std::to_string(path.size()) + ".png");
             }
             return path.back();
         });
