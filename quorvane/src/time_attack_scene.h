@@ -57,7 +57,9 @@ class TimeAttackScene {
     const std::array<float, kStageCount>& RunStages() const { return run_stages_; }
     const RecordBook& Records() const { return records_; }
     MagnetBall& Ball() { return ball_; }
+    const MagnetBall& Ball() const { return ball_; }
     PlayerMagnet& Magnet() { return magnet_; }
+    const PlayerMagnet& Magnet() const { return magnet_; }
     TitleMenu& Menu() { return menu_; }
     OpeningScreen& Opening() { return opening_; }
 

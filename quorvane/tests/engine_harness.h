@@ -11,6 +11,7 @@
 #include "platform/headless_host.h"
 #include "platform/host.h"
 #include "platform/window.h"
+#include "stage_replay.h"
 #include "temp_dir.h"
 
 namespace quorvane::testing {
@@ -50,13 +51,7 @@ class EngineHarness : public InTempDir {
     void SetUp() override {
         InTempDir::SetUp();
         platform::SetCurrentHost(&host);
-        platform::WindowClass wc;
-        wc.procedure = platform::DefWindowProc;
-        wc.class_name = "QuorvaneTest";
-        platform::RegisterClassEx(wc);
-        window = platform::CreateWindowEx(0, "QuorvaneTest", "Quorvane",
-                                          platform::kWsPopup | platform::kWsVisible, 0, 0, 640, 480,
-                                          nullptr, nullptr);
+        window = OpenGameWindow("QuorvaneTest");
         LaunchSettings log_on;
         log_on.LOG = 1;
         OpenLog(log_on);

@@ -42,14 +42,7 @@ class SceneTest : public testing::EngineHarness {
             host.PushKey(key, true);
             host.PushKey(key, false, host.Time() + 17);
         }
-        platform::Message msg{};
-        while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::kPmRemove)) {
-            platform::DispatchMessage(&msg);
-        }
-        host.AdvanceTime(17);
-        const int result = scene.Update();
-        scene.Draw();
-        return result;
+        return testing::SceneFrame(host, scene);
     }
     // Frames until the phase changes (at most limit); the number of frames taken.
     int FramesWhile(ScenePhase phase, int limit = 2000) {
@@ -107,6 +100,18 @@ TEST_F(SceneTest, FromTheOpeningToPlayWithTheCameraToggleOnlyInPlay) {
     EXPECT_EQ(scene.CameraX(), scene.Magnet().GetX() - 320);
     EXPECT_GT(scene.Remaining(), 299.0f);
     EXPECT_LT(scene.Remaining(), 300.0f);
+
+    // Outside Play the right button changes nothing: a death, then a click in the countdown.
+    Frame(platform::kVkSpace);
+    FramesWhile(ScenePhase::kPlay);
+    FramesWhile(ScenePhase::kRespawn);
+    ASSERT_EQ(scene.Phase(), ScenePhase::kCountdown);
+    host.PushMouseButton(platform::kVkRButton, true);
+    Frame();
+    host.PushMouseButton(platform::kVkRButton, false);
+    Frame();
+    EXPECT_EQ(scene.Phase(), ScenePhase::kCountdown);
+    EXPECT_EQ(scene.Camera(), CameraMode::kPlayerMagnet);
 }
 
 TEST_F(SceneTest, ADeathBySpaceWaitsSlidesTheCameraInFiveStepsAndCountsDownAgain) {
