@@ -5,7 +5,9 @@
 #include <cstdint>
 
 #include "gfx/pixel_ops.h"
+#include "gfx/raster_planes.h"
 #include "gfx/span_fast.h"
+#include "gfx/span_modulated.h"
 
 namespace platform::gfx::raster {
 namespace {
@@ -46,24 +48,16 @@ inline std::int64_t Snap(float v) {
     return i;
 }
 
-int ClampByte(double v) {
-    const int i = static_cast<int>(v + 0.5);
-    return i < 0 ? 0 : (i > 255 ? 255 : i);
+inline float ClampDepth(const Target& t, float z) {
+    if (z < t.min_z) {
+        return t.min_z;
+    }
+    return z > t.max_z ? t.max_z : z;
 }
 
-// Shades, tests, blends and writes one pixel.
-inline void ShadePixel(const Target& t, const PixelSetup& p, int x, int y, float z,
-                       const Rgba& diffuse, double u, double v, bool linear,
-                       const Rgba* specular = nullptr) {
-    const std::size_t index = static_cast<std::size_t>(y) * t.pitch + x;
-    if (z < t.min_z) {
-        z = t.min_z;
-    } else if (z > t.max_z) {
-        z = t.max_z;
-    }
-    if (p.z_test && !Compare(p.z_func, z, t.depth[index])) {
-        return;
-    }
+// The stages' colour with the specular added, before the alpha test.
+inline Rgba ShadeColour(const PixelSetup& p, const Rgba& diffuse, double u, double v, bool linear,
+                        const Rgba* specular) {
     std::uint32_t texel0 = 0xFFFFFFFFu;
     if (p.samples_texture) {
         const Sampler& s = p.stages[0].sampler;
@@ -76,9 +70,15 @@ inline void ShadePixel(const Target& t, const PixelSetup& p, int x, int y, float
         out.g = std::min(255, out.g + specular->g);
         out.b = std::min(255, out.b + specular->b);
     }
-    if (p.alpha_test && !CompareInt(p.alpha_func, out.a, p.alpha_ref)) {
-        return;
-    }
+    return out;
+}
+
+inline bool PassesAlpha(const PixelSetup& p, const Rgba& c) {
+    return !p.alpha_test || CompareInt(p.alpha_func, c.a, p.alpha_ref);
+}
+
+// Blends (when on) and writes a pixel that passed its tests, and its depth.
+inline void WritePixel(const Target& t, const PixelSetup& p, std::size_t index, float z, Rgba out) {
     std::uint32_t* dst = t.color + index;
     if (p.blend) {
         Rgba d = Unpack(*dst);
@@ -96,26 +96,20 @@ inline void ShadePixel(const Target& t, const PixelSetup& p, int x, int y, float
     }
 }
 
-struct Plane {
-    double dx = 0, dy = 0, c = 0;
-    double At(double x, double y) const { return dx * x + dy * y + c; }
-};
-
-// A plane along one row: its value at the row's first pixel and its change per pixel.
-struct RowPlane {
-    double start = 0, dx = 0;
-    RowPlane(const Plane& pl, int x0, int y) : start(pl.At(x0, y)), dx(pl.dx) {}
-    double At(double i) const { return start + dx * i; }
-};
-
-struct Interpolants {
-    Plane z, q, r, g, b, a, u, v, sr, sg, sb;
-    bool perspective = false;
-    bool gouraud = false;
-    bool linear = false;
-    bool specular = false, specular_gouraud = false;
-    Rgba flat, flat_specular;
-};
+// Shades, tests, blends and writes one pixel.
+inline void ShadePixel(const Target& t, const PixelSetup& p, int x, int y, float z,
+                       const Rgba& diffuse, double u, double v, bool linear,
+                       const Rgba* specular = nullptr) {
+    const std::size_t index = static_cast<std::size_t>(y) * t.pitch + x;
+    z = ClampDepth(t, z);
+    if (p.z_test && !Compare(p.z_func, z, t.depth[index])) {
+        return;
+    }
+    const Rgba out = ShadeColour(p, diffuse, u, v, linear, specular);
+    if (PassesAlpha(p, out)) {
+        WritePixel(t, p, index, z, out);
+    }
+}
 
 bool HasSpecular(const PixelSetup& p, const Vertex& v) {
     return p.specular && (v.sr != 0.0f || v.sg != 0.0f || v.sb != 0.0f);
@@ -140,45 +134,6 @@ bool FiniteVertex(const Vertex& v) {
     return zero == 0.0f;
 }
 
-// The planes of a row, each evaluated from the row's first pixel.
-struct RowPlanes {
-    RowPlane z, q, r, g, b, a, u, v, sr, sg, sb;
-    RowPlanes(const Interpolants& in, int x0, int y)
-        : z(in.z, x0, y),
-          q(in.q, x0, y),
-          r(in.r, x0, y),
-          g(in.g, x0, y),
-          b(in.b, x0, y),
-          a(in.a, x0, y),
-          u(in.u, x0, y),
-          v(in.v, x0, y),
-          sr(in.sr, x0, y),
-          sg(in.sg, x0, y),
-          sb(in.sb, x0, y) {}
-
-    // 1/w at pixel i of the row (1 without perspective; 0 where q vanishes).
-    double W(const Interpolants& in, double i) const {
-        if (!in.perspective) {
-            return 1.0;
-        }
-        const double qi = q.At(i);
-        return qi != 0.0 ? 1.0 / qi : 0.0;
-    }
-    Rgba Diffuse(const Interpolants& in, double i, double w) const {
-        if (!in.gouraud) {
-            return in.flat;
-        }
-        return {ClampByte(r.At(i) * w), ClampByte(g.At(i) * w), ClampByte(b.At(i) * w),
-                ClampByte(a.At(i) * w)};
-    }
-    Rgba Specular(const Interpolants& in, double i, double w) const {
-        if (!in.specular_gouraud) {
-            return in.flat_specular;
-        }
-        return {ClampByte(sr.At(i) * w), ClampByte(sg.At(i) * w), ClampByte(sb.At(i) * w), 0};
-    }
-};
-
 void ShadeSpan(const Target& t, const PixelSetup& p, const Interpolants& in, int y, int x0,
                int x1) {
     const RowPlanes row(in, x0, y);
@@ -194,62 +149,6 @@ void ShadeSpan(const Target& t, const PixelSetup& p, const Interpolants& in, int
             ShadePixel(t, p, x, y, z, diffuse, u, v, in.linear, &specular);
         } else {
             ShadePixel(t, p, x, y, z, diffuse, u, v, in.linear);
-        }
-    }
-}
-
-// The lit, textured 3D case: one stage modulating a point-sampled texture with the diffuse
-// colour (colour and alpha), no blending and no alpha test. Per pixel it computes exactly what
-// ShadeSpan and ShadePixel do, without their dispatch.
-bool ModulatesTextureOnly(const PixelSetup& p, const Interpolants& in) {
-    if (p.stage_count != 1 || !p.samples_texture || in.linear || p.blend || p.alpha_test) {
-        return false;
-    }
-    const Stage& st = p.stages[0];
-    auto texture_and_diffuse = [](std::uint32_t a1, std::uint32_t a2) {
-        return a1 == kTaTexture && (a2 == kTaCurrent || a2 == kTaDiffuse);
-    };
-    return st.color_op == TextureOp::Modulate && st.alpha_op == TextureOp::Modulate &&
-           texture_and_diffuse(st.color_arg1, st.color_arg2) &&
-           texture_and_diffuse(st.alpha_arg1, st.alpha_arg2);
-}
-
-void ShadeSpanModulated(const Target& t, const PixelSetup& p, const Interpolants& in, int y, int x0,
-                        int x1) {
-    const RowPlanes plane(in, x0, y);
-    const Sampler& s = p.stages[0].sampler;
-    const std::size_t row = static_cast<std::size_t>(y) * t.pitch;
-    for (int x = x0; x <= x1; ++x) {
-        const double i = x - x0;
-        float z = static_cast<float>(plane.z.At(i));
-        if (z < t.min_z) {
-            z = t.min_z;
-        } else if (z > t.max_z) {
-            z = t.max_z;
-        }
-        const std::size_t index = row + x;
-        if (p.z_test && !Compare(p.z_func, z, t.depth[index])) {
-            continue;
-        }
-        const double w = plane.W(in, i);
-        const Rgba diffuse = plane.Diffuse(in, i, w);
-        const double u = plane.u.At(i) * w;
-        const double v = plane.v.At(i) * w;
-        const Rgba texel = Unpack(SamplePoint(s, u * s.width, v * s.height));
-        Rgba out{Mul255(texel.r, diffuse.r), Mul255(texel.g, diffuse.g), Mul255(texel.b, diffuse.b),
-                 Mul255(texel.a, diffuse.a)};
-        if (in.specular) {
-            const Rgba specular = plane.Specular(in, i, w);
-            out.r = std::min(255, out.r + specular.r);
-            out.g = std::min(255, out.g + specular.g);
-            out.b = std::min(255, out.b + specular.b);
-        }
-        if (!t.keeps_alpha) {
-            out.a = 255;
-        }
-        t.color[index] = Pack(out);
-        if (p.z_write) {
-            t.depth[index] = z;
         }
     }
 }
@@ -613,6 +512,14 @@ void DrawLine(const Target& t, const PixelSetup& p, const Vertex& a, const Verte
     if (std::llabs(start) > limit || std::llabs(end) > limit) {
         return;
     }
+    // Only pixels inside the clip rectangle on the major axis can be lit.
+    const std::int64_t major_lo = x_major ? t.clip_left : t.clip_top;
+    const std::int64_t major_hi = (x_major ? t.clip_right : t.clip_bottom) - 1;
+    const std::int64_t first = dir > 0 ? std::max(start, major_lo) : std::min(start, major_hi);
+    const std::int64_t last = dir > 0 ? std::min(end - 1, major_hi) : std::max(end + 1, major_lo);
+    if ((last - first) * dir < 0) {
+        return;
+    }
     const bool linear = p.samples_texture && p.stages[0].sampler.mag_filter == Filter::Linear;
     const bool specular_line = HasSpecular(p, a) || HasSpecular(p, b);
     // Equal ends interpolate to the same value everywhere (x + 0 × s is x).
@@ -621,7 +528,19 @@ void DrawLine(const Target& t, const PixelSetup& p, const Vertex& a, const Verte
     const bool flat_specular = p.flat_shading || (a.sr == b.sr && a.sg == b.sg && a.sb == b.sb);
     const Rgba first_diffuse{ClampByte(a.r), ClampByte(a.g), ClampByte(a.b), ClampByte(a.a)};
     const Rgba first_specular = SpecularOf(a);
-    for (std::int64_t m = start; m != end; m += dir) {
+    // Without textures and with flat colours every pixel gets the same colour: shade it once.
+    bool textured = false;
+    for (int i = 0; i < p.stage_count; ++i) {
+        textured = textured || p.stages[i].has_texture;
+    }
+    const bool constant =
+        !p.samples_texture && !textured && flat_diffuse && (!specular_line || flat_specular);
+    const Rgba constant_colour =
+        ShadeColour(p, first_diffuse, 0.0, 0.0, false, specular_line ? &first_specular : nullptr);
+    if (constant && !PassesAlpha(p, constant_colour)) {
+        return;
+    }
+    for (std::int64_t m = first; m != last + dir; m += dir) {
         const double s = std::clamp((static_cast<double>(m) - major_a) / length, 0.0, 1.0);
         const double minor = x_major ? a.y + s * dy : a.x + s * dx;
         const std::int64_t n = FloorToInt(minor + 0.5);
@@ -631,6 +550,15 @@ void DrawLine(const Target& t, const PixelSetup& p, const Vertex& a, const Verte
             continue;
         }
         auto lerp = [s](double x0, double x1) { return x0 + (x1 - x0) * s; };
+        const float z = static_cast<float>(lerp(a.z, b.z));
+        if (constant) {
+            const std::size_t index = static_cast<std::size_t>(py) * t.pitch + px;
+            const float zc = ClampDepth(t, z);
+            if (!p.z_test || Compare(p.z_func, zc, t.depth[index])) {
+                WritePixel(t, p, index, zc, constant_colour);
+            }
+            continue;
+        }
         const Rgba diffuse = flat_diffuse
                                  ? first_diffuse
                                  : Rgba{ClampByte(lerp(a.r, b.r)), ClampByte(lerp(a.g, b.g)),
@@ -640,9 +568,8 @@ void DrawLine(const Target& t, const PixelSetup& p, const Vertex& a, const Verte
             specular = {ClampByte(lerp(a.sr, b.sr)), ClampByte(lerp(a.sg, b.sg)),
                         ClampByte(lerp(a.sb, b.sb)), 0};
         }
-        ShadePixel(t, p, static_cast<int>(px), static_cast<int>(py),
-                   static_cast<float>(lerp(a.z, b.z)), diffuse, lerp(a.u, b.u), lerp(a.v, b.v),
-                   linear, specular_line ? &specular : nullptr);
+        ShadePixel(t, p, static_cast<int>(px), static_cast<int>(py), z, diffuse, lerp(a.u, b.u),
+                   lerp(a.v, b.v), linear, specular_line ? &specular : nullptr);
     }
 }
 
