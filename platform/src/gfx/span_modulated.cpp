@@ -174,6 +174,7 @@ AVX2_FN void ModulatedSpanAvx2(const Target& t, const PixelSetup& p, const Inter
     const int n = x1 - x0 + 1;
     for (int k = 0; k < n; k += 4) {
         const int x = x0 + k;
+        const bool full = k + 4 <= n;
         const __m128i valid = _mm_cmpgt_epi32(_mm_set1_epi32(n - k), lane_ids);
         const __m256d i = _mm256_add_pd(_mm256_set1_pd(k), lane_offsets);
         // Depth, clamped to the viewport's range as the scalar pixel does.
@@ -184,7 +185,7 @@ AVX2_FN void ModulatedSpanAvx2(const Target& t, const PixelSetup& p, const Inter
         float* depth = t.depth + row + x;
         __m128i pass = valid;
         if (p.z_test) {
-            const __m128 ref = _mm_maskload_ps(depth, valid);
+            const __m128 ref = full ? _mm_loadu_ps(depth) : _mm_maskload_ps(depth, valid);
             pass = _mm_and_si128(pass, _mm_castps_si128(DepthPasses(p.z_func, z, ref)));
         }
         const int pass_bits = _mm_movemask_ps(_mm_castsi128_ps(pass));
@@ -207,9 +208,12 @@ AVX2_FN void ModulatedSpanAvx2(const Target& t, const PixelSetup& p, const Inter
             }
             continue;
         }
-        const __m128i index = _mm_add_epi32(_mm_mullo_epi32(tv, pitch), tu);
+        // Four loads beat a gather here; lanes that draw nothing read texel 0.
+        alignas(16) int at[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(at),
+                        _mm_and_si128(_mm_add_epi32(_mm_mullo_epi32(tv, pitch), tu), pass));
         const __m128i texel = _mm_or_si128(
-            _mm_mask_i32gather_epi32(_mm_setzero_si128(), texels, index, pass, 4), texel_or);
+            _mm_setr_epi32(texels[at[0]], texels[at[1]], texels[at[2]], texels[at[3]]), texel_or);
         __m128i diffuse = flat;
         if (in.gouraud) {
             diffuse =
