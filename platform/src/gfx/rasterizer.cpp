@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "gfx/pixel_ops.h"
 #include "gfx/raster_planes.h"
@@ -256,9 +257,16 @@ void Rasterize(const Target& t, const PixelSetup& p, const Vertex* vs[3]) {
     }
 
     FastSpanSetup fast;
-    const bool modulated = ModulatesTextureOnly(p, in);
+    std::optional<ModulatedSpans> modulated;
+    if (ModulatesTextureOnly(p, in)) {
+        modulated.emplace(t, p, in);
+    }
     const bool use_fast = !in.perspective && !in.gouraud && !in.specular &&
                           PrepareFastSpan(t, p, in.linear, in.flat, false, &fast);
+    // The modulated span takes its rows in batches.
+    constexpr int kRowBatch = 64;
+    SpanRow rows[kRowBatch];
+    int row_count = 0;
     for (int y = row_begin; y <= row_end; ++y) {
         const std::int64_t sy = static_cast<std::int64_t>(y) << kSubBits;
         std::int64_t lo = col_begin, hi = col_end;
@@ -281,10 +289,17 @@ void Rasterize(const Target& t, const PixelSetup& p, const Vertex* vs[3]) {
             FastSpan(t, fast, y, static_cast<int>(lo), static_cast<int>(hi), in.u.At(fx, fy),
                      in.u.dx, in.v.At(fx, fy), in.v.dx);
         } else if (modulated) {
-            ShadeSpanModulated(t, p, in, y, static_cast<int>(lo), static_cast<int>(hi));
+            rows[row_count++] = {y, static_cast<int>(lo), static_cast<int>(hi)};
+            if (row_count == kRowBatch) {
+                modulated->Shade(rows, row_count);
+                row_count = 0;
+            }
         } else {
             ShadeSpan(t, p, in, y, static_cast<int>(lo), static_cast<int>(hi));
         }
+    }
+    if (row_count > 0) {
+        modulated->Shade(rows, row_count);
     }
 }
 

@@ -8,8 +8,23 @@ namespace platform::gfx::raster {
 
 bool ModulatesTextureOnly(const PixelSetup& p, const Interpolants& in);
 
-// Shades pixels x0..x1 of row y.
-void ShadeSpanModulated(const Target& t, const PixelSetup& p, const Interpolants& in, int y, int x0,
-                        int x1);
+// Pixels x0..x1 of row y.
+struct SpanRow {
+    int y, x0, x1;
+};
+
+// The spans of one triangle; what its rows share is prepared once.
+struct ModulatedSpans {
+    ModulatedSpans(const Target& t, const PixelSetup& p, const Interpolants& planes);
+    void Shade(const SpanRow* rows, int count) const;
+
+    // The planes' coefficients side by side, four to a vector (one slot unused).
+    enum PlaneIndex { kZ, kQ, kU, kV, kR, kG, kB, kA, kSr, kSg, kSb };
+    static constexpr int kPlanes = 12;
+    alignas(32) double dx[kPlanes], dy[kPlanes], c[kPlanes];
+    const Target& target;
+    const PixelSetup& setup;
+    const Interpolants& in;
+};
 
 }  // namespace platform::gfx::raster
