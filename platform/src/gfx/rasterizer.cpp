@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "gfx/pixel_ops.h"
+#include "gfx/plane_setup.h"
 #include "gfx/raster_planes.h"
 #include "gfx/span_fast.h"
 #include "gfx/span_modulated.h"
@@ -120,14 +121,6 @@ Rgba SpecularOf(const Vertex& v) {
     return {ClampByte(v.sr), ClampByte(v.sg), ClampByte(v.sb), 0};
 }
 
-Plane MakePlane(const double xs[3], const double ys[3], const double fs[3], double inv_det) {
-    Plane pl;
-    pl.dx = ((fs[1] - fs[0]) * (ys[2] - ys[0]) - (fs[2] - fs[0]) * (ys[1] - ys[0])) * inv_det;
-    pl.dy = ((fs[2] - fs[0]) * (xs[1] - xs[0]) - (fs[1] - fs[0]) * (xs[2] - xs[0])) * inv_det;
-    pl.c = fs[0] - pl.dx * xs[0] - pl.dy * ys[0];
-    return pl;
-}
-
 bool FiniteVertex(const Vertex& v) {
     // x × 0 is 0 for every finite x and NaN for infinities and NaNs.
     const float zero = v.x * 0.0f + v.y * 0.0f + v.z * 0.0f + v.rhw * 0.0f + v.u * 0.0f +
@@ -210,28 +203,11 @@ void Rasterize(const Target& t, const PixelSetup& p, const Vertex* vs[3]) {
     const double rhw[3] = {vs[0]->rhw, vs[1]->rhw, vs[2]->rhw};
     in.perspective =
         !(rhw[0] == rhw[1] && rhw[1] == rhw[2]) && rhw[0] > 0 && rhw[1] > 0 && rhw[2] > 0;
-    auto plane_of = [&](float Vertex::*field, bool weighted) {
-        double fs[3];
-        for (int i = 0; i < 3; ++i) {
-            fs[i] = static_cast<double>(vs[i]->*field) * (weighted ? rhw[i] : 1.0);
-        }
-        return MakePlane(xs, ys, fs, inv_det);
-    };
-    const bool w = in.perspective;
-    in.z = plane_of(&Vertex::z, false);
-    in.q = plane_of(&Vertex::rhw, false);
-    in.u = plane_of(&Vertex::u, w);
-    in.v = plane_of(&Vertex::v, w);
     const Vertex& v0 = *vs[0];
     in.gouraud = !p.flat_shading &&
                  !(v0.r == vs[1]->r && v0.r == vs[2]->r && v0.g == vs[1]->g && v0.g == vs[2]->g &&
                    v0.b == vs[1]->b && v0.b == vs[2]->b && v0.a == vs[1]->a && v0.a == vs[2]->a);
-    if (in.gouraud) {
-        in.r = plane_of(&Vertex::r, w);
-        in.g = plane_of(&Vertex::g, w);
-        in.b = plane_of(&Vertex::b, w);
-        in.a = plane_of(&Vertex::a, w);
-    } else {
+    if (!in.gouraud) {
         in.flat = {ClampByte(v0.r), ClampByte(v0.g), ClampByte(v0.b), ClampByte(v0.a)};
     }
     in.specular = HasSpecular(p, v0) || HasSpecular(p, *vs[1]) || HasSpecular(p, *vs[2]);
@@ -239,14 +215,11 @@ void Rasterize(const Target& t, const PixelSetup& p, const Vertex* vs[3]) {
         in.specular_gouraud =
             !p.flat_shading && !(v0.sr == vs[1]->sr && v0.sr == vs[2]->sr && v0.sg == vs[1]->sg &&
                                  v0.sg == vs[2]->sg && v0.sb == vs[1]->sb && v0.sb == vs[2]->sb);
-        if (in.specular_gouraud) {
-            in.sr = plane_of(&Vertex::sr, w);
-            in.sg = plane_of(&Vertex::sg, w);
-            in.sb = plane_of(&Vertex::sb, w);
-        } else {
+        if (!in.specular_gouraud) {
             in.flat_specular = SpecularOf(v0);
         }
     }
+    MakePlanes(xs, ys, inv_det, vs, &in);
     if (p.samples_texture) {
         const Sampler& s = p.stages[0].sampler;
         const double scale =
