@@ -35,6 +35,21 @@ struct Random {
     float In(float lo, float hi) { return lo + (hi - lo) * Unit(); }
 };
 
+// The first pass lays depth with LessEqual, the second meets it with `second`, its colours
+// flipped by `flip`.
+void DrawTwice(TestDevice& t, Primitive type, std::vector<ScreenVertex> v, std::uint32_t flip,
+               Cmp second) {
+    const std::size_t per_primitive = type == Primitive::LineList ? 2 : 3;
+    for (int pass = 0; pass < 2; ++pass) {
+        t.Set(RenderState::ZFunc, static_cast<std::uint32_t>(pass == 0 ? Cmp::LessEqual : second));
+        for (ScreenVertex& x : v) {
+            x.color ^= flip * static_cast<std::uint32_t>(pass);
+        }
+        t.device->DrawPrimitiveUP(type, static_cast<std::uint32_t>(v.size() / per_primitive),
+                                  v.data(), sizeof(ScreenVertex));
+    }
+}
+
 enum class Vertices { Lit, Unlit, Emissive };
 
 struct SpanCase {
@@ -151,14 +166,7 @@ std::vector<std::uint32_t> DrawSpanScene(const SpanCase& c, bool general, int* c
         }
     }
     d->SetFVF(kScreenFvf);
-    for (int pass = 0; pass < 2; ++pass) {
-        depth_function(pass);
-        for (ScreenVertex& v : screen) {
-            v.color ^= 0x00FF00FFu * static_cast<std::uint32_t>(pass);
-        }
-        d->DrawPrimitiveUP(Primitive::TriangleList, static_cast<std::uint32_t>(screen.size() / 3),
-                           screen.data(), sizeof(ScreenVertex));
-    }
+    DrawTwice(t, Primitive::TriangleList, screen, 0x00FF00FFu, c.z_func);
     d->SetTexture(0, nullptr);
     tex->Release();
     const platform::FrameView f = d->BackBuffer();
@@ -263,16 +271,7 @@ std::vector<std::uint32_t> DrawLineScene(const LineCase& c, bool general, bool v
         lines.push_back(reversed ? b : a);
         lines.push_back(reversed ? a : b);
     }
-    for (int pass = 0; pass < 2; ++pass) {
-        // The first pass lays depth, the second meets it with the case's function.
-        t.Set(RenderState::ZFunc,
-              static_cast<std::uint32_t>(pass == 0 ? Cmp::LessEqual : c.z_func));
-        for (ScreenVertex& v : lines) {
-            v.color ^= 0x00FFFF00u * static_cast<std::uint32_t>(pass);
-        }
-        d->DrawPrimitiveUP(Primitive::LineList, static_cast<std::uint32_t>(lines.size() / 2),
-                           lines.data(), sizeof(ScreenVertex));
-    }
+    DrawTwice(t, Primitive::LineList, lines, 0x00FFFF00u, c.z_func);
     d->SetTexture(0, nullptr);
     white->Release();
     const platform::FrameView f = d->BackBuffer();
