@@ -28,10 +28,6 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
     return q;
 }
 
-std::int64_t CeilDiv(std::int64_t a, std::int64_t b) {
-    return -FloorDiv(-a, b);
-}
-
 // Whole pixels from 1/256 pixel units (arithmetic shifts floor, also below zero).
 inline std::int64_t FloorPixel(std::int64_t fixed) {
     return fixed >> kSubBits;
@@ -236,23 +232,49 @@ void Rasterize(const Target& t, const PixelSetup& p, const Vertex* vs[3]) {
     }
     const bool use_fast = !in.perspective && !in.gouraud && !in.specular &&
                           PrepareFastSpan(t, p, in.linear, in.flat, false, &fast);
+    // Each edge's c row by row, with floor(c / |step|) kept as quotient and remainder and
+    // stepped with c: the division's result without dividing every row.
+    struct EdgeWalk {
+        std::int64_t c = 0, dc = 0, q = 0, r = 0, dq = 0, dr = 0, den = 0;
+        void Next() {  // without branches: the carry is unpredictable
+            c += dc;
+            r += dr;
+            const std::int64_t carry = r >= den ? 1 : 0;
+            q += dq + carry;
+            r -= carry * den;
+        }
+    } walks[3];
+    for (int i = 0; i < 3; ++i) {
+        const Edge& e = edges[i];
+        EdgeWalk& w = walks[i];
+        w.c = e.dx * ((static_cast<std::int64_t>(row_begin) << kSubBits) - e.py) + e.px_term;
+        w.dc = e.dx * (std::int64_t{1} << kSubBits);
+        if (e.step != 0) {
+            w.den = e.step > 0 ? e.step : -e.step;
+            w.q = FloorDiv(w.c, w.den);
+            w.r = w.c - w.q * w.den;
+            w.dq = FloorDiv(w.dc, w.den);
+            w.dr = w.dc - w.dq * w.den;
+        }
+    }
     // The modulated span takes its rows in batches.
     constexpr int kRowBatch = 64;
     SpanRow rows[kRowBatch];
     int row_count = 0;
     for (int y = row_begin; y <= row_end; ++y) {
-        const std::int64_t sy = static_cast<std::int64_t>(y) << kSubBits;
         std::int64_t lo = col_begin, hi = col_end;
-        for (const Edge& e : edges) {
-            // E(px) = step × px + c ≥ 0
-            const std::int64_t c = e.dx * (sy - e.py) + e.px_term;
-            if (e.step > 0) {
-                lo = std::max(lo, CeilDiv(-c, e.step));
-            } else if (e.step < 0) {
-                hi = std::min(hi, FloorDiv(c, -e.step));
-            } else if (c < 0) {
+        for (int i = 0; i < 3; ++i) {
+            // E(px) = step × px + c ≥ 0: px ≥ ceil(-c / step), or px ≤ floor(c / -step).
+            EdgeWalk& w = walks[i];
+            const std::int64_t step = edges[i].step;
+            if (step > 0) {
+                lo = std::max(lo, -w.q);
+            } else if (step < 0) {
+                hi = std::min(hi, w.q);
+            } else if (w.c < 0) {
                 lo = hi + 1;
             }
+            w.Next();
         }
         if (lo > hi) {
             continue;
