@@ -4,9 +4,11 @@
 // (one core) and, beside it, the same scene through Mesa's llvmpipe with fixed-function
 // OpenGL offscreen (OSMesa), once with LP_NUM_THREADS=1 and once with its default threads.
 // Prints the median frame time of each and the ratios. Each peer runs in a child process so
-// that its thread setting is read fresh.
+// that its thread setting is read fresh. The device and the one-thread peer are held to the
+// first processor the bench may use; the peer with its default threads keeps them all.
 #include <GL/gl.h>
 #include <GL/osmesa.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -468,8 +470,8 @@ Timing PeerFrame(const fs::path& dir) {
     return median;
 }
 
-// Runs the peer in a child process with LP_NUM_THREADS set (or left to its default).
-Timing PeerInChild(const fs::path& dir, const char* threads) {
+// Runs the peer in a child process on `cpus` with LP_NUM_THREADS set (or left to its default).
+Timing PeerInChild(const fs::path& dir, const char* threads, const cpu_set_t& cpus) {
     int fds[2];
     if (pipe(fds) != 0) {
         return {};
@@ -477,6 +479,7 @@ Timing PeerInChild(const fs::path& dir, const char* threads) {
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
+        sched_setaffinity(0, sizeof cpus, &cpus);
         if (threads != nullptr) {
             setenv("LP_NUM_THREADS", threads, 1);
         } else {
@@ -501,7 +504,9 @@ Timing PeerInChild(const fs::path& dir, const char* threads) {
 
 }  // namespace
 
-int main() {
+// With --device-only the peers are left out (quicker comparisons of device builds).
+int main(int argc, char** argv) {
+    const bool device_only = argc > 1 && std::string(argv[1]) == "--device-only";
     const fs::path dir = fs::temp_directory_path() / ("veldris_frame_" + std::to_string(getpid()));
     fs::create_directories(dir);
     auto save = [&](const char* name, int w, int h, std::uint32_t seed) {
@@ -519,19 +524,34 @@ int main() {
     WriteX(dir / "enemy.x", EnemyShape(), "enemy.png");
     WriteX(dir / "laser.x", LaserShape(), "laser.png");
 
-    const Timing one = PeerInChild(dir, "1");
-    const Timing many = PeerInChild(dir, nullptr);
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    sched_getaffinity(0, sizeof all, &all);
+    int first = 0;
+    while (first < CPU_SETSIZE && !CPU_ISSET(first, &all)) {
+        ++first;
+    }
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    const Timing one_thread = device_only ? Timing{} : PeerInChild(dir, "1", one);
+    const Timing many = device_only ? Timing{} : PeerInChild(dir, nullptr, all);
+    sched_setaffinity(0, sizeof one, &one);
     const Timing device = DeviceFrame(dir);
     std::printf(
         "veldris battle frame, medians of %d frames (ship 400, 18 x 200, 8 x 32 triangles)\n",
         kFrames);
     std::printf("                                  wall ms    cpu ms (all threads)\n");
-    std::printf("  software device (one core)     %8.3f  %8.3f\n", device.wall, device.cpu);
+    std::printf("  software device (cpu %d)        %8.3f  %8.3f\n", first, device.wall, device.cpu);
+    if (device_only) {
+        return 0;
+    }
     std::printf("  llvmpipe, LP_NUM_THREADS=1     %8.3f  %8.3f   device faster by %.2fx (wall)\n",
-                one.wall, one.cpu, one.wall / device.wall);
+                one_thread.wall, one_thread.cpu, one_thread.wall / device.wall);
     std::printf(
-        "  llvmpipe, default threads      %8.3f  %8.3f   device takes %.2fx its wall time\n",
-        many.wall, many.cpu, device.wall / many.wall);
+        "  llvmpipe, default threads      %8.3f  %8.3f   device takes %.2fx its wall time"
+        " (%d cpus)\n",
+        many.wall, many.cpu, device.wall / many.wall, CPU_COUNT(&all));
     std::printf("  last device frame: %s\n", (dir / "device_frame.png").c_str());
     return 0;
 }

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "gfx/pixel_ops.h"
+#include "gfx/plane_setup.h"
+#include "gfx/raster_planes.h"
 #include "gfx/span_fast.h"
+#include "gfx/span_modulated.h"
 
 namespace platform::gfx::raster {
 namespace {
@@ -22,10 +26,6 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
         --q;
     }
     return q;
-}
-
-std::int64_t CeilDiv(std::int64_t a, std::int64_t b) {
-    return -FloorDiv(-a, b);
 }
 
 // Whole pixels from 1/256 pixel units (arithmetic shifts floor, also below zero).
@@ -46,24 +46,16 @@ inline std::int64_t Snap(float v) {
     return i;
 }
 
-int ClampByte(double v) {
-    const int i = static_cast<int>(v + 0.5);
-    return i < 0 ? 0 : (i > 255 ? 255 : i);
+inline float ClampDepth(const Target& t, float z) {
+    if (z < t.min_z) {
+        return t.min_z;
+    }
+    return z > t.max_z ? t.max_z : z;
 }
 
-// Shades, tests, blends and writes one pixel.
-inline void ShadePixel(const Target& t, const PixelSetup& p, int x, int y, float z,
-                       const Rgba& diffuse, double u, double v, bool linear,
-                       const Rgba* specular = nullptr) {
-    const std::size_t index = static_cast<std::size_t>(y) * t.pitch + x;
-    if (z < t.min_z) {
-        z = t.min_z;
-    } else if (z > t.max_z) {
-        z = t.max_z;
-    }
-    if (p.z_test && !Compare(p.z_func, z, t.depth[index])) {
-        return;
-    }
+// The stages' colour with the specular added, before the alpha test.
+inline Rgba ShadeColour(const PixelSetup& p, const Rgba& diffuse, double u, double v, bool linear,
+                        const Rgba* specular) {
     std::uint32_t texel0 = 0xFFFFFFFFu;
     if (p.samples_texture) {
         const Sampler& s = p.stages[0].sampler;
@@ -76,9 +68,15 @@ inline void ShadePixel(const Target& t, const PixelSetup& p, int x, int y, float
         out.g = std::min(255, out.g + specular->g);
         out.b = std::min(255, out.b + specular->b);
     }
-    if (p.alpha_test && !CompareInt(p.alpha_func, out.a, p.alpha_ref)) {
-        return;
-    }
+    return out;
+}
+
+inline bool PassesAlpha(const PixelSetup& p, const Rgba& c) {
+    return !p.alpha_test || CompareInt(p.alpha_func, c.a, p.alpha_ref);
+}
+
+// Blends (when on) and writes a pixel that passed its tests, and its depth.
+inline void WritePixel(const Target& t, const PixelSetup& p, std::size_t index, float z, Rgba out) {
     std::uint32_t* dst = t.color + index;
     if (p.blend) {
         Rgba d = Unpack(*dst);
@@ -96,26 +94,20 @@ inline void ShadePixel(const Target& t, const PixelSetup& p, int x, int y, float
     }
 }
 
-struct Plane {
-    double dx = 0, dy = 0, c = 0;
-    double At(double x, double y) const { return dx * x + dy * y + c; }
-};
-
-// A plane along one row: its value at the row's first pixel and its change per pixel.
-struct RowPlane {
-    double start = 0, dx = 0;
-    RowPlane(const Plane& pl, int x0, int y) : start(pl.At(x0, y)), dx(pl.dx) {}
-    double At(double i) const { return start + dx * i; }
-};
-
-struct Interpolants {
-    Plane z, q, r, g, b, a, u, v, sr, sg, sb;
-    bool perspective = false;
-    bool gouraud = false;
-    bool linear = false;
-    bool specular = false, specular_gouraud = false;
-    Rgba flat, flat_specular;
-};
+// Shades, tests, blends and writes one pixel.
+inline void ShadePixel(const Target& t, const PixelSetup& p, int x, int y, float z,
+                       const Rgba& diffuse, double u, double v, bool linear,
+                       const Rgba* specular = nullptr) {
+    const std::size_t index = static_cast<std::size_t>(y) * t.pitch + x;
+    z = ClampDepth(t, z);
+    if (p.z_test && !Compare(p.z_func, z, t.depth[index])) {
+        return;
+    }
+    const Rgba out = ShadeColour(p, diffuse, u, v, linear, specular);
+    if (PassesAlpha(p, out)) {
+        WritePixel(t, p, index, z, out);
+    }
+}
 
 bool HasSpecular(const PixelSetup& p, const Vertex& v) {
     return p.specular && (v.sr != 0.0f || v.sg != 0.0f || v.sb != 0.0f);
@@ -125,59 +117,12 @@ Rgba SpecularOf(const Vertex& v) {
     return {ClampByte(v.sr), ClampByte(v.sg), ClampByte(v.sb), 0};
 }
 
-Plane MakePlane(const double xs[3], const double ys[3], const double fs[3], double inv_det) {
-    Plane pl;
-    pl.dx = ((fs[1] - fs[0]) * (ys[2] - ys[0]) - (fs[2] - fs[0]) * (ys[1] - ys[0])) * inv_det;
-    pl.dy = ((fs[2] - fs[0]) * (xs[1] - xs[0]) - (fs[1] - fs[0]) * (xs[2] - xs[0])) * inv_det;
-    pl.c = fs[0] - pl.dx * xs[0] - pl.dy * ys[0];
-    return pl;
-}
-
 bool FiniteVertex(const Vertex& v) {
     // x × 0 is 0 for every finite x and NaN for infinities and NaNs.
     const float zero = v.x * 0.0f + v.y * 0.0f + v.z * 0.0f + v.rhw * 0.0f + v.u * 0.0f +
                        v.v * 0.0f + v.r * 0.0f + v.g * 0.0f + v.b * 0.0f + v.a * 0.0f;
     return zero == 0.0f;
 }
-
-// The planes of a row, each evaluated from the row's first pixel.
-struct RowPlanes {
-    RowPlane z, q, r, g, b, a, u, v, sr, sg, sb;
-    RowPlanes(const Interpolants& in, int x0, int y)
-        : z(in.z, x0, y),
-          q(in.q, x0, y),
-          r(in.r, x0, y),
-          g(in.g, x0, y),
-          b(in.b, x0, y),
-          a(in.a, x0, y),
-          u(in.u, x0, y),
-          v(in.v, x0, y),
-          sr(in.sr, x0, y),
-          sg(in.sg, x0, y),
-          sb(in.sb, x0, y) {}
-
-    // 1/w at pixel i of the row (1 without perspective; 0 where q vanishes).
-    double W(const Interpolants& in, double i) const {
-        if (!in.perspective) {
-            return 1.0;
-        }
-        const double qi = q.At(i);
-        return qi != 0.0 ? 1.0 / qi : 0.0;
-    }
-    Rgba Diffuse(const Interpolants& in, double i, double w) const {
-        if (!in.gouraud) {
-            return in.flat;
-        }
-        return {ClampByte(r.At(i) * w), ClampByte(g.At(i) * w), ClampByte(b.At(i) * w),
-                ClampByte(a.At(i) * w)};
-    }
-    Rgba Specular(const Interpolants& in, double i, double w) const {
-        if (!in.specular_gouraud) {
-            return in.flat_specular;
-        }
-        return {ClampByte(sr.At(i) * w), ClampByte(sg.At(i) * w), ClampByte(sb.At(i) * w), 0};
-    }
-};
 
 void ShadeSpan(const Target& t, const PixelSetup& p, const Interpolants& in, int y, int x0,
                int x1) {
@@ -194,62 +139,6 @@ void ShadeSpan(const Target& t, const PixelSetup& p, const Interpolants& in, int
             ShadePixel(t, p, x, y, z, diffuse, u, v, in.linear, &specular);
         } else {
             ShadePixel(t, p, x, y, z, diffuse, u, v, in.linear);
-        }
-    }
-}
-
-// The lit, textured 3D case: one stage modulating a point-sampled texture with the diffuse
-// colour (colour and alpha), no blending and no alpha test. Per pixel it computes exactly what
-// ShadeSpan and ShadePixel do, without their dispatch.
-bool ModulatesTextureOnly(const PixelSetup& p, const Interpolants& in) {
-    if (p.stage_count != 1 || !p.samples_texture || in.linear || p.blend || p.alpha_test) {
-        return false;
-    }
-    const Stage& st = p.stages[0];
-    auto texture_and_diffuse = [](std::uint32_t a1, std::uint32_t a2) {
-        return a1 == kTaTexture && (a2 == kTaCurrent || a2 == kTaDiffuse);
-    };
-    return st.color_op == TextureOp::Modulate && st.alpha_op == TextureOp::Modulate &&
-           texture_and_diffuse(st.color_arg1, st.color_arg2) &&
-           texture_and_diffuse(st.alpha_arg1, st.alpha_arg2);
-}
-
-void ShadeSpanModulated(const Target& t, const PixelSetup& p, const Interpolants& in, int y, int x0,
-                        int x1) {
-    const RowPlanes plane(in, x0, y);
-    const Sampler& s = p.stages[0].sampler;
-    const std::size_t row = static_cast<std::size_t>(y) * t.pitch;
-    for (int x = x0; x <= x1; ++x) {
-        const double i = x - x0;
-        float z = static_cast<float>(plane.z.At(i));
-        if (z < t.min_z) {
-            z = t.min_z;
-        } else if (z > t.max_z) {
-            z = t.max_z;
-        }
-        const std::size_t index = row + x;
-        if (p.z_test && !Compare(p.z_func, z, t.depth[index])) {
-            continue;
-        }
-        const double w = plane.W(in, i);
-        const Rgba diffuse = plane.Diffuse(in, i, w);
-        const double u = plane.u.At(i) * w;
-        const double v = plane.v.At(i) * w;
-        const Rgba texel = Unpack(SamplePoint(s, u * s.width, v * s.height));
-        Rgba out{Mul255(texel.r, diffuse.r), Mul255(texel.g, diffuse.g), Mul255(texel.b, diffuse.b),
-                 Mul255(texel.a, diffuse.a)};
-        if (in.specular) {
-            const Rgba specular = plane.Specular(in, i, w);
-            out.r = std::min(255, out.r + specular.r);
-            out.g = std::min(255, out.g + specular.g);
-            out.b = std::min(255, out.b + specular.b);
-        }
-        if (!t.keeps_alpha) {
-            out.a = 255;
-        }
-        t.color[index] = Pack(out);
-        if (p.z_write) {
-            t.depth[index] = z;
         }
     }
 }
@@ -310,28 +199,11 @@ void Rasterize(const Target& t, const PixelSetup& p, const Vertex* vs[3]) {
     const double rhw[3] = {vs[0]->rhw, vs[1]->rhw, vs[2]->rhw};
     in.perspective =
         !(rhw[0] == rhw[1] && rhw[1] == rhw[2]) && rhw[0] > 0 && rhw[1] > 0 && rhw[2] > 0;
-    auto plane_of = [&](float Vertex::*field, bool weighted) {
-        double fs[3];
-        for (int i = 0; i < 3; ++i) {
-            fs[i] = static_cast<double>(vs[i]->*field) * (weighted ? rhw[i] : 1.0);
-        }
-        return MakePlane(xs, ys, fs, inv_det);
-    };
-    const bool w = in.perspective;
-    in.z = plane_of(&Vertex::z, false);
-    in.q = plane_of(&Vertex::rhw, false);
-    in.u = plane_of(&Vertex::u, w);
-    in.v = plane_of(&Vertex::v, w);
     const Vertex& v0 = *vs[0];
     in.gouraud = !p.flat_shading &&
                  !(v0.r == vs[1]->r && v0.r == vs[2]->r && v0.g == vs[1]->g && v0.g == vs[2]->g &&
                    v0.b == vs[1]->b && v0.b == vs[2]->b && v0.a == vs[1]->a && v0.a == vs[2]->a);
-    if (in.gouraud) {
-        in.r = plane_of(&Vertex::r, w);
-        in.g = plane_of(&Vertex::g, w);
-        in.b = plane_of(&Vertex::b, w);
-        in.a = plane_of(&Vertex::a, w);
-    } else {
+    if (!in.gouraud) {
         in.flat = {ClampByte(v0.r), ClampByte(v0.g), ClampByte(v0.b), ClampByte(v0.a)};
     }
     in.specular = HasSpecular(p, v0) || HasSpecular(p, *vs[1]) || HasSpecular(p, *vs[2]);
@@ -339,14 +211,11 @@ void Rasterize(const Target& t, const PixelSetup& p, const Vertex* vs[3]) {
         in.specular_gouraud =
             !p.flat_shading && !(v0.sr == vs[1]->sr && v0.sr == vs[2]->sr && v0.sg == vs[1]->sg &&
                                  v0.sg == vs[2]->sg && v0.sb == vs[1]->sb && v0.sb == vs[2]->sb);
-        if (in.specular_gouraud) {
-            in.sr = plane_of(&Vertex::sr, w);
-            in.sg = plane_of(&Vertex::sg, w);
-            in.sb = plane_of(&Vertex::sb, w);
-        } else {
+        if (!in.specular_gouraud) {
             in.flat_specular = SpecularOf(v0);
         }
     }
+    MakePlanes(xs, ys, inv_det, vs, &in);
     if (p.samples_texture) {
         const Sampler& s = p.stages[0].sampler;
         const double scale =
@@ -357,22 +226,55 @@ void Rasterize(const Target& t, const PixelSetup& p, const Vertex* vs[3]) {
     }
 
     FastSpanSetup fast;
-    const bool modulated = ModulatesTextureOnly(p, in);
+    std::optional<ModulatedSpans> modulated;
+    if (ModulatesTextureOnly(p, in)) {
+        modulated.emplace(t, p, in);
+    }
     const bool use_fast = !in.perspective && !in.gouraud && !in.specular &&
                           PrepareFastSpan(t, p, in.linear, in.flat, false, &fast);
+    // Each edge's c row by row, with floor(c / |step|) kept as quotient and remainder and
+    // stepped with c: the division's result without dividing every row.
+    struct EdgeWalk {
+        std::int64_t c = 0, dc = 0, q = 0, r = 0, dq = 0, dr = 0, den = 0;
+        void Next() {  // without branches: the carry is unpredictable
+            c += dc;
+            r += dr;
+            const std::int64_t carry = r >= den ? 1 : 0;
+            q += dq + carry;
+            r -= carry * den;
+        }
+    } walks[3];
+    for (int i = 0; i < 3; ++i) {
+        const Edge& e = edges[i];
+        EdgeWalk& w = walks[i];
+        w.c = e.dx * ((static_cast<std::int64_t>(row_begin) << kSubBits) - e.py) + e.px_term;
+        w.dc = e.dx * (std::int64_t{1} << kSubBits);
+        if (e.step != 0) {
+            w.den = e.step > 0 ? e.step : -e.step;
+            w.q = FloorDiv(w.c, w.den);
+            w.r = w.c - w.q * w.den;
+            w.dq = FloorDiv(w.dc, w.den);
+            w.dr = w.dc - w.dq * w.den;
+        }
+    }
+    // The modulated span takes its rows in batches.
+    constexpr int kRowBatch = 64;
+    SpanRow rows[kRowBatch];
+    int row_count = 0;
     for (int y = row_begin; y <= row_end; ++y) {
-        const std::int64_t sy = static_cast<std::int64_t>(y) << kSubBits;
         std::int64_t lo = col_begin, hi = col_end;
-        for (const Edge& e : edges) {
-            // E(px) = step × px + c ≥ 0
-            const std::int64_t c = e.dx * (sy - e.py) + e.px_term;
-            if (e.step > 0) {
-                lo = std::max(lo, CeilDiv(-c, e.step));
-            } else if (e.step < 0) {
-                hi = std::min(hi, FloorDiv(c, -e.step));
-            } else if (c < 0) {
+        for (int i = 0; i < 3; ++i) {
+            // E(px) = step × px + c ≥ 0: px ≥ ceil(-c / step), or px ≤ floor(c / -step).
+            EdgeWalk& w = walks[i];
+            const std::int64_t step = edges[i].step;
+            if (step > 0) {
+                lo = std::max(lo, -w.q);
+            } else if (step < 0) {
+                hi = std::min(hi, w.q);
+            } else if (w.c < 0) {
                 lo = hi + 1;
             }
+            w.Next();
         }
         if (lo > hi) {
             continue;
@@ -382,10 +284,17 @@ void Rasterize(const Target& t, const PixelSetup& p, const Vertex* vs[3]) {
             FastSpan(t, fast, y, static_cast<int>(lo), static_cast<int>(hi), in.u.At(fx, fy),
                      in.u.dx, in.v.At(fx, fy), in.v.dx);
         } else if (modulated) {
-            ShadeSpanModulated(t, p, in, y, static_cast<int>(lo), static_cast<int>(hi));
+            rows[row_count++] = {y, static_cast<int>(lo), static_cast<int>(hi)};
+            if (row_count == kRowBatch) {
+                modulated->Shade(rows, row_count);
+                row_count = 0;
+            }
         } else {
             ShadeSpan(t, p, in, y, static_cast<int>(lo), static_cast<int>(hi));
         }
+    }
+    if (row_count > 0) {
+        modulated->Shade(rows, row_count);
     }
 }
 
@@ -613,6 +522,14 @@ void DrawLine(const Target& t, const PixelSetup& p, const Vertex& a, const Verte
     if (std::llabs(start) > limit || std::llabs(end) > limit) {
         return;
     }
+    // Only pixels inside the clip rectangle on the major axis can be lit.
+    const std::int64_t major_lo = x_major ? t.clip_left : t.clip_top;
+    const std::int64_t major_hi = (x_major ? t.clip_right : t.clip_bottom) - 1;
+    const std::int64_t first = dir > 0 ? std::max(start, major_lo) : std::min(start, major_hi);
+    const std::int64_t last = dir > 0 ? std::min(end - 1, major_hi) : std::max(end + 1, major_lo);
+    if ((last - first) * dir < 0) {
+        return;
+    }
     const bool linear = p.samples_texture && p.stages[0].sampler.mag_filter == Filter::Linear;
     const bool specular_line = HasSpecular(p, a) || HasSpecular(p, b);
     // Equal ends interpolate to the same value everywhere (x + 0 × s is x).
@@ -621,7 +538,19 @@ void DrawLine(const Target& t, const PixelSetup& p, const Vertex& a, const Verte
     const bool flat_specular = p.flat_shading || (a.sr == b.sr && a.sg == b.sg && a.sb == b.sb);
     const Rgba first_diffuse{ClampByte(a.r), ClampByte(a.g), ClampByte(a.b), ClampByte(a.a)};
     const Rgba first_specular = SpecularOf(a);
-    for (std::int64_t m = start; m != end; m += dir) {
+    // Without textures and with flat colours every pixel gets the same colour: shade it once.
+    bool textured = false;
+    for (int i = 0; i < p.stage_count; ++i) {
+        textured = textured || p.stages[i].has_texture;
+    }
+    const bool constant =
+        !p.samples_texture && !textured && flat_diffuse && (!specular_line || flat_specular);
+    const Rgba constant_colour =
+        ShadeColour(p, first_diffuse, 0.0, 0.0, false, specular_line ? &first_specular : nullptr);
+    if (constant && !PassesAlpha(p, constant_colour)) {
+        return;
+    }
+    for (std::int64_t m = first; m != last + dir; m += dir) {
         const double s = std::clamp((static_cast<double>(m) - major_a) / length, 0.0, 1.0);
         const double minor = x_major ? a.y + s * dy : a.x + s * dx;
         const std::int64_t n = FloorToInt(minor + 0.5);
@@ -631,6 +560,15 @@ void DrawLine(const Target& t, const PixelSetup& p, const Vertex& a, const Verte
             continue;
         }
         auto lerp = [s](double x0, double x1) { return x0 + (x1 - x0) * s; };
+        const float z = static_cast<float>(lerp(a.z, b.z));
+        if (constant) {
+            const std::size_t index = static_cast<std::size_t>(py) * t.pitch + px;
+            const float zc = ClampDepth(t, z);
+            if (!p.z_test || Compare(p.z_func, zc, t.depth[index])) {
+                WritePixel(t, p, index, zc, constant_colour);
+            }
+            continue;
+        }
         const Rgba diffuse = flat_diffuse
                                  ? first_diffuse
                                  : Rgba{ClampByte(lerp(a.r, b.r)), ClampByte(lerp(a.g, b.g)),
@@ -640,9 +578,8 @@ void DrawLine(const Target& t, const PixelSetup& p, const Vertex& a, const Verte
             specular = {ClampByte(lerp(a.sr, b.sr)), ClampByte(lerp(a.sg, b.sg)),
                         ClampByte(lerp(a.sb, b.sb)), 0};
         }
-        ShadePixel(t, p, static_cast<int>(px), static_cast<int>(py),
-                   static_cast<float>(lerp(a.z, b.z)), diffuse, lerp(a.u, b.u), lerp(a.v, b.v),
-                   linear, specular_line ? &specular : nullptr);
+        ShadePixel(t, p, static_cast<int>(px), static_cast<int>(py), z, diffuse, lerp(a.u, b.u),
+                   lerp(a.v, b.v), linear, specular_line ? &specular : nullptr);
     }
 }
 

@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "gfx/cpu_features.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -380,10 +382,6 @@ __attribute__((target("avx2"), noinline)) void BlendSpanAvx2Wide(std::uint32_t* 
                                                               force_opaque);
 }
 
-bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2") && std::getenv("NOAVX") == nullptr;
-    return has;
-}
 #endif
 
 WriteFn WriterFor(Write write) {
