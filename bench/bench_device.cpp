@@ -12,6 +12,8 @@
 
 #include "bench_workloads.h"
 #include "platform/gfx/device.h"
+#include "platform/gfx/math.h"
+#include "platform/gfx/sprite.h"
 
 namespace {
 
@@ -63,8 +65,10 @@ class DeviceRenderer {
         device_->SetRenderState(RenderState::ZWriteEnable, 0);
         device_->SetRenderState(RenderState::AlphaBlendEnable, 1);
         device_->SetFVF(kFvfXyzRhw | kFvfDiffuse | kFvfTex1);
+        SpriteBatch::Create(device_, &sprite_);
     }
     ~DeviceRenderer() {
+        sprite_->Release();
         for (Texture* t : textures_) {
             t->Release();
         }
@@ -96,9 +100,39 @@ class DeviceRenderer {
         device_->SetTexture(0, nullptr);
         device_->EndScene();
     }
+    // The same quads as sprites of one alpha-blended batch, drawn 1:1 at their top left corner,
+    // as a game draws through the utility library's sprite renderer.
+    void SpriteFrame(const Workload& w) {
+        device_->Clear(0, nullptr, kClearTarget | kClearZBuffer, w.clear_color, 1.0f, 0);
+        device_->BeginScene();
+        sprite_->Begin(kSpriteAlphaBlend);
+        for (const bench::QuadDraw& q : w.quads) {
+            const Vector3 at{q.x0, q.y0, 0.0f};
+            sprite_->Draw(textures_[static_cast<int>(q.picture)], nullptr, nullptr, &at, q.color);
+        }
+        sprite_->End();
+        device_->EndScene();
+    }
+    // As SpriteFrame, a batch for each sprite (Begin, transform, Draw, End), as Telvo's drawing
+    // convention makes them.
+    void SpriteEachFrame(const Workload& w) {
+        device_->Clear(0, nullptr, kClearTarget | kClearZBuffer, w.clear_color, 1.0f, 0);
+        device_->BeginScene();
+        for (const bench::QuadDraw& q : w.quads) {
+            sprite_->Begin(kSpriteAlphaBlend);
+            const Vector2 at{q.x0, q.y0};
+            const Matrix m = MatrixTransformation2D(nullptr, 0, nullptr, nullptr, 0, &at);
+            sprite_->SetTransform(&m);
+            sprite_->Draw(textures_[static_cast<int>(q.picture)], nullptr, nullptr, nullptr,
+                          q.color);
+            sprite_->End();
+        }
+        device_->EndScene();
+    }
     platform::FrameView Frame() const { return device_->BackBuffer(); }
 
   private:
+    SpriteBatch* sprite_ = nullptr;
     Direct3D* d3d_ = nullptr;
     Device* device_ = nullptr;
     Texture* textures_[kPictureCount] = {};
@@ -174,6 +208,27 @@ void DeviceFrame(benchmark::State& state, const Workload* w) {
     }
 }
 
+void DeviceSpriteFrame(benchmark::State& state, const Workload* w) {
+    static DeviceRenderer renderer;
+    for (auto _ : state) {
+        renderer.SpriteFrame(*w);
+        benchmark::DoNotOptimize(renderer.Frame().pixels[0]);
+    }
+}
+
+void DeviceSpriteEachFrame(benchmark::State& state, const Workload* w) {
+    static DeviceRenderer renderer;
+    for (auto _ : state) {
+        renderer.SpriteEachFrame(*w);
+        benchmark::DoNotOptimize(renderer.Frame().pixels[0]);
+    }
+}
+
+// Workloads whose quads are all 1:1 sprites of a picture, as the sprite renderer draws them.
+bool DrawnAsSprites(const Workload& w) {
+    return w.name == "telvo_3000_bullets";
+}
+
 void SdlFrame(benchmark::State& state, const Workload* w) {
     static SdlRenderer renderer;
     if (!renderer.Ready()) {
@@ -211,6 +266,11 @@ void SaveFrames(const char* dir) {
     for (const Workload& w : bench::Workloads()) {
         device.Frame(w);
         SaveFramePng(device.Frame(), (std::string(dir) + "/device_" + w.name + ".png").c_str());
+        if (DrawnAsSprites(w)) {
+            device.SpriteFrame(w);
+            SaveFramePng(device.Frame(),
+                         (std::string(dir) + "/device_sprites_" + w.name + ".png").c_str());
+        }
         if (sdl.Ready()) {
             sdl.Frame(w);
             SaveFramePng(sdl.Frame(), (std::string(dir) + "/sdl2_" + w.name + ".png").c_str());
@@ -227,6 +287,18 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(9)
             ->ReportAggregatesOnly(true);
+        if (DrawnAsSprites(w)) {
+            benchmark::RegisterBenchmark(("device_sprites/" + w.name).c_str(), DeviceSpriteFrame,
+                                         &w)
+                ->Unit(benchmark::kMillisecond)
+                ->Repetitions(9)
+                ->ReportAggregatesOnly(true);
+            benchmark::RegisterBenchmark(("device_sprite_each/" + w.name).c_str(),
+                                         DeviceSpriteEachFrame, &w)
+                ->Unit(benchmark::kMillisecond)
+                ->Repetitions(9)
+                ->ReportAggregatesOnly(true);
+        }
         benchmark::RegisterBenchmark(("sdl2_software/" + w.name).c_str(), SdlFrame, &w)
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(9)
@@ -244,6 +316,14 @@ int main(int argc, char** argv) {
         }
         std::printf("%-22s %12.3f %14.3f %7.2fx\n", w.name.c_str(), d->second, s->second,
                     s->second / d->second);
+        for (const char* kind : {"sprites", "sprite_each"}) {
+            const auto sprites =
+                reporter.medians.find("device_" + std::string(kind) + "/" + w.name);
+            if (sprites != reporter.medians.end()) {
+                std::printf("  %-20s %12.3f %14.3f %7.2fx\n", kind, sprites->second, s->second,
+                            s->second / sprites->second);
+            }
+        }
     }
     benchmark::Shutdown();
     return 0;

@@ -4,7 +4,8 @@
 #   <game>           the program from main.cpp, written into build/games/<game>/
 #   <game>_run_dir   prepares build/games/<game>/: generated assets and a copy of data/
 #   tests            one test program per tests/*_test.cpp (names ending _xvfb_test.cpp run under
-#                    Xvfb), run in <build>/<game>/testrun, which is prepared like the run directory
+#                    Xvfb), run in <build>/<game>/testrun, which is prepared like the run directory;
+#                    <game>_tests builds those that need no display
 # Extra libraries for the core: set <GAME>_CORE_LIBS before calling (framework for two games).
 function(games_add_program game)
   set(src_dir ${CMAKE_CURRENT_SOURCE_DIR})
@@ -38,6 +39,7 @@ function(games_add_program game)
   endforeach()
   add_dependencies(${game} ${game}_run_dir)
 
+  add_custom_target(${game}_tests)
   file(GLOB test_sources CONFIGURE_DEPENDS ${src_dir}/tests/*_test.cpp)
   file(GLOB test_helpers CONFIGURE_DEPENDS ${src_dir}/tests/*_helpers.cpp)
   foreach(src ${test_sources})
@@ -50,6 +52,8 @@ function(games_add_program game)
                    WORKING_DIRECTORY ${test_dir} ${xvfb})
     if(xvfb)
       add_dependencies(${game}_${name} ${game})  # window tests start the program itself
+    else()
+      add_dependencies(${game}_tests ${game}_${name})
     endif()
     target_compile_definitions(${game}_${name} PRIVATE GAME_PROGRAM_PATH="$<TARGET_FILE:${game}>"
                                GAME_SOURCE_DIR="${src_dir}")

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "fixtures/gfx_test_support.h"
+#include "platform/crt.h"
 #include "platform/gfx/sprite.h"
 
 namespace {
@@ -141,3 +143,121 @@ TEST(GfxSprite, AlphaBlendsTintsAndRejectsMisuse) {
 }
 
 }  // namespace
+
+// The batch's own route (rectangles straight to the fast spans, quads for the rest) against the
+// sprites' quads drawn one by one through DrawPrimitiveUP on the general per-pixel pipeline:
+// transforms as the games use them (none, half, the fade's 300, a fractional or mirrored one, a
+// turn), sprites on and across the target's edges, tinted and translucent, both target formats.
+TEST(GfxSprite, BatchDrawsWhatItsQuadsDrawOnTheGeneralPipeline) {
+    struct Transform {
+        const char* name;
+        float scale_x, scale_y, angle, dx, dy;
+        bool about_middle;  // scaled and turned about (60, 40), else about the origin
+    };
+    const Transform transforms[] = {{"none", 1, 1, 0, 0, 0, true},
+                                    {"half", 0.5f, 0.5f, 0, 0, 0, false},
+                                    {"fade", 300, 300, 0, 0, 0, false},
+                                    {"fraction", 1, 1, 0, 0.25f, 0.75f, true},
+                                    {"between texels", 1, 1, 0, 0.5f, 0.5f, true},
+                                    {"mirrored", -1, 1, 0, 40, 0, true},
+                                    {"turned", 1, 1, 0.3f, 0, 0, true},
+                                    {"magnified", 1.7f, 2.3f, 0, 0.5f, 0.5f, true}};
+    const Format formats[] = {Format::X8R8G8B8, Format::A8R8G8B8};
+    platform::crt::srand(5);
+    auto random = [](int n) { return platform::crt::rand() % n; };
+    for (const Format format : formats) {
+        for (const Transform& tr : transforms) {
+            for (const int size : {12, 17, 48}) {
+                std::vector<std::uint32_t> texels(static_cast<std::size_t>(size) * size);
+                for (std::uint32_t& t : texels) {
+                    const int kind = random(3);
+                    const std::uint32_t alpha = kind == 0 ? 255u
+                                                : kind == 1
+                                                    ? 0u
+                                                    : static_cast<std::uint32_t>(random(256));
+                    t = alpha << 24 | static_cast<std::uint32_t>(random(0x1000000));
+                }
+                struct Placed {
+                    Rect source;
+                    Vector3 position;
+                    std::uint32_t color;
+                };
+                texels[0] |= 0xFF000000u;  // the fade's window shows at least its first texel
+                // The fade's window at the origin first, then sprites anywhere.
+                std::vector<Placed> sprites{{Rect{0, 0, 3, 11}, Vector3{0, 0, 0}, 0xFFFFFFFFu}};
+                for (int i = 0; i < 40; ++i) {
+                    const int left = random(size / 2), top = random(size / 2);
+                    const Rect source{left, top, left + 1 + random(size - left),
+                                      top + 1 + random(size - top)};
+                    const Vector3 at{static_cast<float>(random(180) - 30),
+                                     static_cast<float>(random(140) - 30), 0.0f};
+                    const std::uint32_t colors[] = {0xFFFFFFFFu, 0x80FFFFFFu, 0xFF80C040u};
+                    sprites.push_back({source, at, colors[random(3)]});
+                }
+                std::vector<std::uint32_t> frames[2];
+                for (int general = 0; general < 2; ++general) {
+                    TestDevice t(160, 120, false, format);
+                    Texture* tex = MakeTexture(t.device, size, size, [&](int x, int y) {
+                        return texels[static_cast<std::size_t>(y) * size + x];
+                    });
+                    SpriteBatch* sprite = nullptr;
+                    SpriteBatch::Create(t.device, &sprite);
+                    t.device->Clear(0, nullptr, kClearTarget, 0x3C8040A0u, 1.0f, 0);
+                    const Vector2 scale{tr.scale_x, tr.scale_y}, move{tr.dx, tr.dy};
+                    const Vector2 centre{60, 40};
+                    const Matrix m =
+                        MatrixTransformation2D(nullptr, 0, &scale, &centre, tr.angle, &move);
+                    sprite->Begin(kSpriteAlphaBlend);
+                    sprite->SetTransform(&m);
+                    if (!general) {
+                        for (const Placed& p : sprites) {
+                            sprite->Draw(tex, &p.source, nullptr, &p.position, p.color);
+                        }
+                    } else {
+                        // The batch's states; an alpha test that passes every pixel keeps them
+                        // all off the fast paths.
+                        t.Set(RenderState::AlphaFunc, static_cast<std::uint32_t>(Cmp::LessEqual));
+                        t.Set(RenderState::AlphaRef, 255);
+                        t.device->SetTexture(0, tex);
+                        t.device->SetFVF(kScreenFvf);
+                        for (const Placed& p : sprites) {
+                            const float w = static_cast<float>(p.source.right - p.source.left);
+                            const float h = static_cast<float>(p.source.bottom - p.source.top);
+                            const float xs[4] = {p.position.x, p.position.x + w, p.position.x + w,
+                                                 p.position.x};
+                            const float ys[4] = {p.position.y, p.position.y, p.position.y + h,
+                                                 p.position.y + h};
+                            const float u0 = static_cast<float>(p.source.left) / size;
+                            const float u1 = static_cast<float>(p.source.right) / size;
+                            const float v0 = static_cast<float>(p.source.top) / size;
+                            const float v1 = static_cast<float>(p.source.bottom) / size;
+                            const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+                            ScreenVertex q[4];
+                            for (int c = 0; c < 4; ++c) {
+                                const Vector3 at = TransformCoord2D(m, xs[c], ys[c], 0.0f);
+                                q[c] = {at.x - 0.5f, at.y - 0.5f, at.z, 1.0f,
+                                        p.color,     us[c],       vs[c]};
+                            }
+                            t.device->DrawPrimitiveUP(Primitive::TriangleFan, 2, q,
+                                                      sizeof(ScreenVertex));
+                        }
+                    }
+                    sprite->End();
+                    const platform::FrameView fr = t.device->BackBuffer();
+                    frames[general].assign(
+                        fr.pixels, fr.pixels + static_cast<std::size_t>(fr.pitch) * fr.height);
+                    sprite->Release();
+                    tex->Release();
+                }
+                int different = 0, drawn = 0;
+                for (std::size_t i = 0; i < frames[0].size(); ++i) {
+                    different += frames[0][i] != frames[1][i] ? 1 : 0;
+                    drawn += (frames[1][i] & 0xFFFFFF) != 0x8040A0u ? 1 : 0;
+                }
+                EXPECT_GT(drawn, 100) << tr.name;
+                EXPECT_EQ(different, 0) << "format " << static_cast<int>(format) << " transform "
+                                        << tr.name << " size " << size;
+            }
+        }
+    }
+}

@@ -24,6 +24,7 @@
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "platform/message.h"
+#include "platform/message_box.h"
 #include "platform/sdl_host.h"
 #include "platform/window.h"
 #include "x_tools.h"
@@ -38,6 +39,7 @@ namespace {
 
 using namespace platform;
 using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
 
 struct Seen {
     std::uint32_t message;
@@ -485,6 +487,51 @@ TEST_F(HostOnX, PopupStyleGoesFullScreenLetterboxed) {
         },
         std::chrono::seconds(10)));
     DestroyWindow(w);
+}
+
+// A box raised by another thread while the window thread waits in GetMessage: the window thread
+// shows it (SDL's video stays on its thread), a key answers it, and the raiser gets the answer.
+// A box still up when another thread destroys its owner closes with it.
+TEST_F(HostOnX, BoxFromAnotherThreadIsShownByTheWindowThread) {
+    ASSERT_TRUE(Register("XvfbBoxOwner", DefWindowProc));
+    struct Case {
+        bool destroy_owner;
+        int answer;
+    };
+    for (const Case c : {Case{false, kIdYes}, Case{true, kIdNo}}) {
+        SCOPED_TRACE(c.destroy_owner);
+        WindowHandle w = CreateWindowEx(0, "XvfbBoxOwner", "Box Owner", kWsVisible | kWsSysMenu, 40,
+                                        40, 646, 512, nullptr, ProgramInstance());
+        ASSERT_NE(w, nullptr);
+        SetTimer(w, 1, 33);
+        const std::string caption = c.destroy_owner ? "所有者なし" : "別スレッド";
+        int answer = 0;
+        std::thread raiser([&] {
+            answer = MessageBox(w, "続けますか？", caption, kMbYesNo | kMbIconQuestion);
+            PostMessage(w, kWmUser, 0, 0);
+        });
+        std::string box;
+        std::thread user([&] {
+            box = xtest::FindWindowTitled(caption, std::chrono::seconds(10));
+            if (!box.empty() && !c.destroy_owner) {
+                Shell("xdotool key Return");
+            } else {
+                DestroyWindow(w);  // also what ends a box that never appeared
+            }
+        });
+        Message msg;
+        while (GetMessage(&msg, w, 0, 0) > 0 && msg.message != kWmUser) {
+            DispatchMessage(&msg);
+        }
+        raiser.join();
+        user.join();
+        EXPECT_FALSE(box.empty()) << "no box titled " << caption;
+        EXPECT_EQ(answer, c.answer);
+        DestroyWindow(w);
+        EXPECT_TRUE(PumpUntil([&] { return xtest::FindWindowTitled(caption, 0ms).empty(); },
+                              std::chrono::seconds(5)))
+            << "the box stayed up";
+    }
 }
 
 }  // namespace

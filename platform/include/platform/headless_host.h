@@ -13,6 +13,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/host.h"
@@ -47,15 +48,20 @@ class HeadlessHost final : public Host {
     std::size_t PendingInput() const;
 
     // Message boxes: answers are taken in order; when none is left, Yes/No answers No,
-    // OK/Cancel answers Cancel and OK answers OK.
+    // OK/Cancel answers Cancel and OK answers OK. A box answered kStaysOpen stays up (its
+    // thread waits) until its owner window goes, then answers as closed.
+    static constexpr int kStaysOpen = -1;
     void QueueMessageBoxAnswer(int answer);
     struct ShownBox {
         std::string text;
         std::string caption;
         std::uint32_t type = 0;
-        int answer = 0;
+        int answer = 0;  // 0 while it is up
+        std::thread::id shown_on;
     };
     std::vector<ShownBox> MessageBoxesShown() const;
+    // Boxes raised on another thread and not yet shown by the thread that owns their window.
+    std::size_t MessageBoxesWaiting();
 
     // Frames presented to any window.
     struct CapturedFrame {

@@ -19,4 +19,16 @@ inline constexpr int kIdCancel = 2;
 inline constexpr int kIdYes = 6;
 inline constexpr int kIdNo = 7;
 
+// What a box closed without a choice answers (its close box, Escape, or its owner going).
+constexpr int ClosedBoxAnswer(std::uint32_t type) {
+    switch (type & kMbButtonMask) {
+        case kMbYesNo:
+            return kIdNo;
+        case kMbOk:
+            return kIdOk;
+        default:
+            return kIdCancel;  // OK/Cancel, Yes/No/Cancel
+    }
+}
+
 }  // namespace platform

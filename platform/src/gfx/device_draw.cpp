@@ -4,19 +4,28 @@
 #include <cmath>
 
 #include "gfx/device_impl.h"
+#include "gfx/rasterizer.h"
 #include "gfx/transform_stage.h"
 #include "gfx/vertex_stage.h"
 
 namespace platform::gfx {
 namespace {
 
+float DepthOf(const raster::Vertex& v) {
+    return v.z;
+}
+float DepthOf(float z) {
+    return z;
+}
+
 // True when every depth the vertices can produce passes the test against one stored value.
-bool DepthRangePasses(Cmp func, const std::vector<raster::Vertex>& vertices,
-                      const raster::Target& target, float stored) {
+template <typename Vertices>
+bool DepthRangePasses(Cmp func, const Vertices& vertices, const raster::Target& target,
+                      float stored) {
     float lo = target.max_z, hi = target.min_z;
-    for (const raster::Vertex& v : vertices) {
-        if (std::isfinite(v.z)) {
-            const float z = std::clamp(v.z, target.min_z, target.max_z);
+    for (const auto& v : vertices) {
+        if (std::isfinite(DepthOf(v))) {
+            const float z = std::clamp(DepthOf(v), target.min_z, target.max_z);
             lo = std::min(lo, z);
             hi = std::max(hi, z);
         }
@@ -45,6 +54,24 @@ bool DepthRangePasses(Cmp func, const std::vector<raster::Vertex>& vertices,
 Cull CullOf(std::uint32_t state) {
     const Cull cull = static_cast<Cull>(state);
     return cull == Cull::Cw || cull == Cull::Ccw ? cull : Cull::None;
+}
+
+// Small rectangles land anywhere on the target: asking for their rows ahead of the blend
+// hides most of the wait for memory.
+void PrefetchRows(const raster::Target& t, const raster::AxisRect& r) {
+    constexpr float kSmall = 64.0f;
+    if (!(r.right - r.left <= kSmall && r.bottom - r.top <= kSmall)) {
+        return;
+    }
+    const int x0 = std::clamp(static_cast<int>(r.left), t.clip_left, t.clip_right - 1);
+    const int x1 = std::clamp(static_cast<int>(r.right), t.clip_left, t.clip_right - 1);
+    const int y0 = std::max(static_cast<int>(r.top), t.clip_top);
+    const int y1 = std::min(static_cast<int>(r.bottom) + 1, t.clip_bottom);
+    for (int y = y0; y < y1; ++y) {
+        const std::uint32_t* row = t.color + static_cast<std::ptrdiff_t>(y) * t.pitch;
+        __builtin_prefetch(row + x0, 1);
+        __builtin_prefetch(row + x1, 1);
+    }
 }
 
 LightingSetup MakeLighting(const Device::Impl& d) {
@@ -106,6 +133,52 @@ void Device::Impl::Draw(Primitive type, std::uint32_t n, const void* vertices, s
         depth_uniform = false;
     }
     DrawPrimitives(target, setup, cull, type, n, *screen);
+}
+
+void Device::Impl::DrawScreenQuads(const raster::Quad* quads, std::size_t count) {
+    if (!in_scene || lost || count == 0) {
+        return;
+    }
+    const raster::Target target = MakeTarget();
+    const Cull cull = CullOf(Rs(RenderState::CullMode));
+    const raster::PixelSetup& full = Setup(false);
+    const raster::PixelSetup& no_depth = Setup(true);
+    for (std::size_t i = 0; i < count; ++i) {
+        const raster::Vertex(&q)[4] = quads[i].v;
+        const bool skip_depth_test =
+            full.z_test && depth_uniform && DepthRangePasses(full.z_func, q, target, depth_value);
+        const raster::PixelSetup& setup = skip_depth_test ? no_depth : full;
+        if (setup.z_write) {
+            depth_uniform = false;
+        }
+        if (!raster::DrawRectangle(target, setup, cull, q[0], q[1], q[2], q[3])) {
+            raster::DrawTriangle(target, setup, cull, q[0], q[1], q[2]);
+            raster::DrawTriangle(target, setup, cull, q[0], q[2], q[3]);
+        }
+    }
+}
+
+void Device::Impl::DrawScreenRects(const raster::AxisRect* rects, std::size_t count) {
+    if (!in_scene || lost || count == 0) {
+        return;
+    }
+    const raster::Target target = MakeTarget();
+    const raster::PixelSetup& full = Setup(false);
+    const raster::PixelSetup& no_depth = Setup(true);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + 2 < count) {
+            PrefetchRows(target, rects[i + 2]);
+        }
+        const raster::AxisRect& r = rects[i];
+        const float z[1] = {r.z};
+        const bool skip_depth_test =
+            full.z_test && depth_uniform && DepthRangePasses(full.z_func, z, target, depth_value);
+        const raster::PixelSetup& setup = skip_depth_test ? no_depth : full;
+        if (setup.z_write) {
+            depth_uniform = false;
+        }
+        raster::DrawAxisRect(target, setup, r);
+    }
 }
 
 Result Device::DrawPrimitiveUP(Primitive type, std::uint32_t primitive_count, const void* vertices,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gfx/raster_types.h"
+#include "gfx/rasterizer.h"
 #include "gfx/vertex_stage.h"
 #include "platform/gfx/device.h"
 
@@ -67,6 +68,12 @@ struct Device::Impl {
     // through indices relative to the first vertex (checked by the caller).
     void Draw(Primitive type, std::uint32_t primitive_count, const void* vertices,
               std::uint32_t stride, std::uint32_t vertex_count, const std::uint32_t* indices);
+    // Screen quads, each a fan (a, b, c, d) of pre-transformed vertices, drawn as DrawPrimitiveUP
+    // draws such a fan; the target and states are taken once for all of them. Draws nothing
+    // outside a scene or while lost.
+    void DrawScreenQuads(const raster::Quad* quads, std::size_t count);
+    // Axis-aligned screen rectangles that such quads make (see raster::DrawAxisRect), not culled.
+    void DrawScreenRects(const raster::AxisRect* rects, std::size_t count);
     raster::PixelSetup MakePixelSetup() const;
     // The pixel setup of the current states, rebuilt only after a state changed; the second
     // form has the depth test dropped (for draws that pass it everywhere).
@@ -82,6 +89,10 @@ struct Device::Impl {
 
     raster::PixelSetup cached_setup, cached_setup_no_depth;
     bool setup_dirty = true;
+    // Setups met lately: states changed and changed back (a sprite batch's Begin and End) give
+    // the same setup its old serial again, so what was prepared for it still holds.
+    std::array<raster::PixelSetup, 4> recent_setups{};
+    std::size_t recent_next = 0;
     std::uint32_t Rs(RenderState s) const { return render_states[static_cast<std::uint32_t>(s)]; }
 };
 

@@ -175,6 +175,14 @@ void Device::Impl::Unbind() {
 const raster::PixelSetup& Device::Impl::Setup(bool without_depth_test) {
     if (setup_dirty) {
         cached_setup = MakePixelSetup();
+        const auto known = std::find_if(
+            recent_setups.begin(), recent_setups.end(),
+            [&](const auto& r) { return r.serial != 0 && raster::SameSettings(r, cached_setup); });
+        if (known != recent_setups.end()) {
+            cached_setup.serial = known->serial;
+        } else {
+            recent_setups[recent_next++ % recent_setups.size()] = cached_setup;
+        }
         cached_setup_no_depth = cached_setup;
         cached_setup_no_depth.z_test = false;
         cached_setup_no_depth.serial = cached_setup.serial + (std::uint64_t{1} << 63);

@@ -43,10 +43,4 @@ Matrix MatrixTransformation2D(const Vector2* scaling_centre, float scaling_rotat
     return m;
 }
 
-Vector3 TransformCoord2D(const Matrix& m, float x, float y, float z) {
-    return {x * m.m[0][0] + y * m.m[1][0] + z * m.m[2][0] + m.m[3][0],
-            x * m.m[0][1] + y * m.m[1][1] + z * m.m[2][1] + m.m[3][1],
-            x * m.m[0][2] + y * m.m[1][2] + z * m.m[2][2] + m.m[3][2]};
-}
-
 }  // namespace platform::gfx

@@ -17,6 +17,11 @@ struct Vertex {
     float sr = 0, sg = 0, sb = 0;
 };
 
+// A quad as a fan a, b, c, d.
+struct Quad {
+    Vertex v[4];
+};
+
 struct Target {
     std::uint32_t* color = nullptr;
     float* depth = nullptr;    // null without a depth buffer
@@ -33,6 +38,7 @@ struct Sampler {
     Address address_u = Address::Wrap, address_v = Address::Wrap;
     Filter min_filter = Filter::Point, mag_filter = Filter::Point;
     std::uint32_t border = 0;
+    bool operator==(const Sampler&) const = default;
 };
 
 struct Stage {
@@ -41,6 +47,7 @@ struct Stage {
     std::uint32_t alpha_arg1 = kTaTexture, alpha_arg2 = kTaCurrent;
     bool has_texture = false;  // without one, the texture argument reads as opaque white
     Sampler sampler;
+    bool operator==(const Stage&) const = default;
 };
 
 inline constexpr int kMaxStages = 8;
@@ -62,5 +69,24 @@ struct PixelSetup {
     bool samples_texture = false;  // stage 0 samples its texture (the rasteriser's one set)
     std::uint64_t serial = 0;      // differs between setups built from different states
 };
+
+// Whether two setups draw alike (everything but the serial).
+inline bool SameSettings(const PixelSetup& a, const PixelSetup& b) {
+    if (a.z_test != b.z_test || a.z_write != b.z_write || a.z_func != b.z_func ||
+        a.alpha_test != b.alpha_test || a.alpha_func != b.alpha_func ||
+        a.alpha_ref != b.alpha_ref || a.blend != b.blend || a.src_blend != b.src_blend ||
+        a.dest_blend != b.dest_blend || a.blend_op != b.blend_op ||
+        a.flat_shading != b.flat_shading || a.specular != b.specular ||
+        a.texture_factor != b.texture_factor || a.stage_count != b.stage_count ||
+        a.samples_texture != b.samples_texture) {
+        return false;
+    }
+    for (int i = 0; i < a.stage_count; ++i) {
+        if (!(a.stages[i] == b.stages[i])) {
+            return false;
+        }
+    }
+    return true;
+}
 
 }  // namespace platform::gfx::raster

@@ -425,10 +425,29 @@ bool DrawRectangle(const Target& t, const PixelSetup& p, Cull cull, const Vertex
     const Vertex& right = a.x <= c.x ? c : a;
     const Vertex& top = a.y <= c.y ? a : c;
     const Vertex& bottom = a.y <= c.y ? c : a;
-    const std::int64_t xl = Snap(left.x), xr = Snap(right.x);
-    const std::int64_t yt = Snap(top.y), yb = Snap(bottom.y);
+    AxisRect r;
+    r.left = left.x;
+    r.right = right.x;
+    r.top = top.y;
+    r.bottom = bottom.y;
+    r.u_start = turned ? top.u : left.u;
+    r.u_end = turned ? bottom.u : right.u;
+    r.v_start = turned ? left.v : top.v;
+    r.v_end = turned ? right.v : bottom.v;
+    r.z = a.z;
+    r.rhw = a.rhw;
+    r.flat = {ClampByte(a.r), ClampByte(a.g), ClampByte(a.b), ClampByte(a.a)};
+    r.turned = turned;
+    DrawAxisRect(t, p, r);
+    return true;
+}
+
+void DrawAxisRect(const Target& t, const PixelSetup& p, const AxisRect& r) {
+    const bool turned = r.turned;
+    const std::int64_t xl = Snap(r.left), xr = Snap(r.right);
+    const std::int64_t yt = Snap(r.top), yb = Snap(r.bottom);
     if (xl == xr || yt == yb) {
-        return true;  // no area
+        return;  // no area
     }
     // Top-left rule on an axis-aligned rectangle: left and top edges in, right and bottom out.
     const int col_begin = static_cast<int>(std::max<std::int64_t>(CeilPixel(xl), t.clip_left));
@@ -438,18 +457,18 @@ bool DrawRectangle(const Target& t, const PixelSetup& p, Cull cull, const Vertex
     const int row_end =
         static_cast<int>(std::min<std::int64_t>(CeilPixel(yb) - 1, t.clip_bottom - 1));
     if (col_begin > col_end || row_begin > row_end) {
-        return true;
+        return;
     }
     const double x0 = xl / kSubScale, x1 = xr / kSubScale;
     const double y0 = yt / kSubScale, y1 = yb / kSubScale;
     // Straight: du per column, dv per row. Turned: du per row, dv per column.
-    const double du = turned ? (static_cast<double>(bottom.u) - top.u) / (y1 - y0)
-                             : (static_cast<double>(right.u) - left.u) / (x1 - x0);
-    const double u_c = turned ? top.u - du * y0 : left.u - du * x0;
-    const double dv = turned ? (static_cast<double>(right.v) - left.v) / (x1 - x0)
-                             : (static_cast<double>(bottom.v) - top.v) / (y1 - y0);
-    const double v_c = turned ? left.v - dv * x0 : top.v - dv * y0;
-    const Rgba flat{ClampByte(a.r), ClampByte(a.g), ClampByte(a.b), ClampByte(a.a)};
+    const double du = turned ? (static_cast<double>(r.u_end) - r.u_start) / (y1 - y0)
+                             : (static_cast<double>(r.u_end) - r.u_start) / (x1 - x0);
+    const double u_c = turned ? r.u_start - du * y0 : r.u_start - du * x0;
+    const double dv = turned ? (static_cast<double>(r.v_end) - r.v_start) / (x1 - x0)
+                             : (static_cast<double>(r.v_end) - r.v_start) / (y1 - y0);
+    const double v_c = turned ? r.v_start - dv * x0 : r.v_start - dv * y0;
+    const Rgba& flat = r.flat;
     bool linear = false;
     if (p.samples_texture) {
         const Sampler& s = p.stages[0].sampler;
@@ -476,7 +495,7 @@ bool DrawRectangle(const Target& t, const PixelSetup& p, Cull cull, const Vertex
     }
     if (last.usable) {
         const FastSpanSetup& fast = last.fast;
-        const float z = std::clamp(a.z, t.min_z, t.max_z);
+        const float z = std::clamp(r.z, t.min_z, t.max_z);
         if (turned) {
             FastTurnedRect(t, fast, col_begin, col_end, row_begin, row_end, du * row_begin + u_c,
                            du, dv * col_begin + v_c, dv, z);
@@ -484,21 +503,20 @@ bool DrawRectangle(const Target& t, const PixelSetup& p, Cull cull, const Vertex
             FastRect(t, fast, col_begin, col_end, row_begin, row_end, du * col_begin + u_c, du,
                      dv * row_begin + v_c, dv, z);
         }
-        return true;
+        return;
     }
     Interpolants in;
     (turned ? in.u.dy : in.u.dx) = du;
     in.u.c = u_c;
     (turned ? in.v.dx : in.v.dy) = dv;
     in.v.c = v_c;
-    in.z.c = a.z;
-    in.q.c = a.rhw;
+    in.z.c = r.z;
+    in.q.c = r.rhw;
     in.flat = flat;
     in.linear = linear;
     for (int y = row_begin; y <= row_end; ++y) {
         ShadeSpan(t, p, in, y, col_begin, col_end);
     }
-    return true;
 }
 
 void DrawLine(const Target& t, const PixelSetup& p, const Vertex& a, const Vertex& b) {

@@ -938,12 +938,17 @@ void FastSpan(const Target& t, const FastSpanSetup& f, int y, int x0, int x1, do
 
 namespace {
 
-// True when linear samples fall exactly on texel centres: whole-texel steps, zero weights.
+// True when linear samples fall on texel centres: whole-texel steps and weights that take one
+// texel whole, 0 (this one) or 256 (the next, when the position lies a rounding error short of
+// its centre, as a sprite's at most places does). Point sampling then picks the same texels.
 bool TexelAligned(const Sampler& s, double u0, double du, double v0, double dv) {
     const std::int64_t one = std::int64_t{1} << 32;
+    const auto whole = [](std::int64_t fixed) {
+        const int weight = LinearWeight(fixed);
+        return weight == 0 || weight == 256;
+    };
     return FixedStep(du * s.width) == one && FixedStep(dv * s.height) == one &&
-           LinearWeight(LinearFixed(u0 * s.width)) == 0 &&
-           LinearWeight(LinearFixed(v0 * s.height)) == 0;
+           whole(LinearFixed(u0 * s.width)) && whole(LinearFixed(v0 * s.height));
 }
 
 // Writes rows of n pixels from x0 at one depth, tested and/or written per pixel.

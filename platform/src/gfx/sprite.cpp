@@ -1,15 +1,13 @@
 #include "platform/gfx/sprite.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "gfx/device_impl.h"
 
 namespace platform::gfx {
 namespace {
 
-struct SpriteVertex {
-    float x, y, z, rhw;
-    std::uint32_t color;
-    float u, v;
-};
 constexpr std::uint32_t kSpriteFvf = kFvfXyzRhw | kFvfDiffuse | kFvfTex1;
 
 template <typename E>
@@ -30,8 +28,69 @@ const StageState kStageStatesTouched[] = {StageState::ColorOp,   StageState::Col
 const SamplerState kSamplerStatesTouched[] = {SamplerState::AddressU, SamplerState::AddressV,
                                               SamplerState::MagFilter, SamplerState::MinFilter,
                                               SamplerState::MipFilter};
+static_assert(std::size(kRenderStatesTouched) == 14 && std::size(kStageStatesTouched) == 6 &&
+              std::size(kSamplerStatesTouched) == 5);
 
 }  // namespace
+
+// The fan of pre-transformed vertices a sprite is drawn as.
+raster::Quad SpriteBatch::ScreenQuad(const Queued& q) {
+    const float z = std::clamp(q.z, 0.0f, 1.0f);
+    const float a = static_cast<float>(q.color >> 24);
+    const float r = static_cast<float>((q.color >> 16) & 0xFF);
+    const float g = static_cast<float>((q.color >> 8) & 0xFF);
+    const float b = static_cast<float>(q.color & 0xFF);
+    const float us[4] = {q.u0, q.u1, q.u1, q.u0};
+    const float vs[4] = {q.v0, q.v0, q.v1, q.v1};
+    raster::Quad quad;
+    for (int i = 0; i < 4; ++i) {
+        quad.v[i] = raster::Vertex{q.x[i], q.y[i], z, 1.0f, r, g, b, a, us[i], vs[i]};
+    }
+    return quad;
+}
+
+// The rectangle the rasteriser would find in the sprite's quad, decided as it decides: false
+// when the quad is not an axis-aligned rectangle with u across (or is not finite, or lies
+// beyond the guard band); culled when the cull mode drops its winding.
+bool SpriteBatch::AsAxisRect(const Queued& q, Cull cull, raster::AxisRect* rect, bool* culled) {
+    const float values[] = {q.x[0], q.x[1], q.x[2], q.x[3], q.y[0], q.y[1], q.y[2],
+                            q.y[3], q.z,    q.u0,   q.u1,   q.v0,   q.v1};
+    float zero = 0.0f;
+    for (const float v : values) {
+        zero += v * 0.0f;  // NaN for an infinity or NaN
+    }
+    if (zero != 0.0f) {
+        return false;
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (std::fabs(q.x[i]) > raster::kAxisRectGuard ||
+            std::fabs(q.y[i]) > raster::kAxisRectGuard) {
+            return false;
+        }
+    }
+    if (!(q.y[0] == q.y[1] && q.x[1] == q.x[2] && q.y[2] == q.y[3] && q.x[3] == q.x[0])) {
+        return false;
+    }
+    const double cross =
+        (static_cast<double>(q.x[1]) - q.x[0]) * (static_cast<double>(q.y[2]) - q.y[0]) -
+        (static_cast<double>(q.y[1]) - q.y[0]) * (static_cast<double>(q.x[2]) - q.x[0]);
+    *culled = (cull == Cull::Ccw && cross < 0) || (cull == Cull::Cw && cross > 0);
+    // Corners a = 0 (u0, v0) and c = 2 (u1, v1).
+    const bool a_left = q.x[0] <= q.x[2], a_top = q.y[0] <= q.y[2];
+    rect->left = a_left ? q.x[0] : q.x[2];
+    rect->right = a_left ? q.x[2] : q.x[0];
+    rect->top = a_top ? q.y[0] : q.y[2];
+    rect->bottom = a_top ? q.y[2] : q.y[0];
+    rect->u_start = a_left ? q.u0 : q.u1;
+    rect->u_end = a_left ? q.u1 : q.u0;
+    rect->v_start = a_top ? q.v0 : q.v1;
+    rect->v_end = a_top ? q.v1 : q.v0;
+    rect->z = std::clamp(q.z, 0.0f, 1.0f);
+    rect->rhw = 1.0f;
+    rect->flat = raster::Unpack(q.color);
+    rect->turned = false;
+    return true;
+}
 
 Result SpriteBatch::Create(Device* device, SpriteBatch** sprite) {
     if (sprite == nullptr) {
@@ -74,22 +133,15 @@ Result SpriteBatch::GetTransform(Matrix* transform) const {
 
 void SpriteBatch::SaveStates() {
     saved_ = SavedState{};
-    for (RenderState s : kRenderStatesTouched) {
-        std::uint32_t v = 0;
-        device_->GetRenderState(s, &v);
-        saved_.render.emplace_back(s, v);
+    for (std::size_t i = 0; i < saved_.render.size(); ++i) {
+        device_->GetRenderState(kRenderStatesTouched[i], &saved_.render[i]);
     }
-    for (StageState s : kStageStatesTouched) {
-        std::uint32_t v = 0;
-        device_->GetTextureStageState(0, s, &v);
-        saved_.stage0.emplace_back(s, v);
-        device_->GetTextureStageState(1, s, &v);
-        saved_.stage1.emplace_back(s, v);
+    for (std::size_t i = 0; i < saved_.stage0.size(); ++i) {
+        device_->GetTextureStageState(0, kStageStatesTouched[i], &saved_.stage0[i]);
+        device_->GetTextureStageState(1, kStageStatesTouched[i], &saved_.stage1[i]);
     }
-    for (SamplerState s : kSamplerStatesTouched) {
-        std::uint32_t v = 0;
-        device_->GetSamplerState(0, s, &v);
-        saved_.sampler0.emplace_back(s, v);
+    for (std::size_t i = 0; i < saved_.sampler0.size(); ++i) {
+        device_->GetSamplerState(0, kSamplerStatesTouched[i], &saved_.sampler0[i]);
     }
     saved_.texture = device_->GetBoundTexture(0);
     if (saved_.texture != nullptr) {
@@ -99,17 +151,15 @@ void SpriteBatch::SaveStates() {
 }
 
 void SpriteBatch::RestoreStates() {
-    for (const auto& [s, v] : saved_.render) {
-        device_->SetRenderState(s, v);
+    for (std::size_t i = 0; i < saved_.render.size(); ++i) {
+        device_->SetRenderState(kRenderStatesTouched[i], saved_.render[i]);
     }
-    for (const auto& [s, v] : saved_.stage0) {
-        device_->SetTextureStageState(0, s, v);
+    for (std::size_t i = 0; i < saved_.stage0.size(); ++i) {
+        device_->SetTextureStageState(0, kStageStatesTouched[i], saved_.stage0[i]);
+        device_->SetTextureStageState(1, kStageStatesTouched[i], saved_.stage1[i]);
     }
-    for (const auto& [s, v] : saved_.stage1) {
-        device_->SetTextureStageState(1, s, v);
-    }
-    for (const auto& [s, v] : saved_.sampler0) {
-        device_->SetSamplerState(0, s, v);
+    for (std::size_t i = 0; i < saved_.sampler0.size(); ++i) {
+        device_->SetSamplerState(0, kSamplerStatesTouched[i], saved_.sampler0[i]);
     }
     device_->SetTexture(0, saved_.texture);
     if (saved_.texture != nullptr) {
@@ -218,15 +268,47 @@ Result SpriteBatch::Flush() {
                          [](const Queued& a, const Queued& b) { return a.z > b.z; });
     }
     device_->SetFVF(kSpriteFvf);
-    for (const Queued& q : queue_) {
-        const float z = std::clamp(q.z, 0.0f, 1.0f);
-        const SpriteVertex v[4] = {{q.x[0], q.y[0], z, 1.0f, q.color, q.u0, q.v0},
-                                   {q.x[1], q.y[1], z, 1.0f, q.color, q.u1, q.v0},
-                                   {q.x[2], q.y[2], z, 1.0f, q.color, q.u1, q.v1},
-                                   {q.x[3], q.y[3], z, 1.0f, q.color, q.u0, q.v1}};
-        device_->SetTexture(0, q.texture);
-        device_->DrawPrimitiveUP(Primitive::TriangleFan, 2, v, sizeof(SpriteVertex));
-        q.texture->Release();
+    // Each run of one texture goes to the device at once: sprites whose corners make an
+    // axis-aligned rectangle (no rotation) as rectangles, the others as the quads that
+    // DrawPrimitiveUP would make of their vertices, in their order.
+    Device::Impl& device = *device_->impl_;
+    std::uint32_t cull_state = 0;
+    device_->GetRenderState(RenderState::CullMode, &cull_state);
+    const Cull cull = static_cast<Cull>(cull_state);
+    thread_local std::vector<raster::AxisRect> rects;
+    thread_local std::vector<raster::Quad> quads;
+    const auto draw_pending = [&] {
+        device.DrawScreenRects(rects.data(), rects.size());
+        device.DrawScreenQuads(quads.data(), quads.size());
+        rects.clear();
+        quads.clear();
+    };
+    for (std::size_t first = 0; first < queue_.size();) {
+        Texture* texture = queue_[first].texture;
+        device_->SetTexture(0, texture);
+        std::size_t end = first;
+        for (; end < queue_.size() && queue_[end].texture == texture; ++end) {
+            const Queued& q = queue_[end];
+            raster::AxisRect rect;
+            bool culled = false;
+            if (AsAxisRect(q, cull, &rect, &culled)) {
+                if (!quads.empty()) {
+                    draw_pending();
+                }
+                if (!culled) {
+                    rects.push_back(rect);
+                }
+                continue;
+            }
+            if (!rects.empty()) {
+                draw_pending();
+            }
+            quads.push_back(ScreenQuad(q));
+        }
+        draw_pending();
+        for (; first < end; ++first) {
+            queue_[first].texture->Release();
+        }
     }
     queue_.clear();
     return kOk;

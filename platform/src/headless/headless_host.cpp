@@ -94,6 +94,7 @@ struct HeadlessHost::State {
 
     mutable std::mutex mutex;  // everything below
     mutable std::condition_variable frame_arrived;
+    std::condition_variable window_gone;
     std::int64_t calendar = 1'798'761'600;  // 2027-01-01 00:00:00 UTC
     std::uint64_t calendar_base_ms = 0;     // clock reading when calendar was set
     int screen_width = 1280;
@@ -102,6 +103,7 @@ struct HeadlessHost::State {
     std::deque<int> answers;
     std::vector<ShownBox> boxes;
     CapturedFrame last_frame;
+    std::vector<std::uint32_t> spare_pixels;
     std::uint64_t frame_count = 0;
     bool cursor_visible = true;
     Point cursor{640, 512};
@@ -386,8 +388,11 @@ void HeadlessHost::WindowChanged(WindowHandle window, const NativeWindow& native
 }
 
 void HeadlessHost::WindowDestroyed(WindowHandle window) {
-    std::lock_guard lock(state_->mutex);
-    state_->windows.erase(window);
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->windows.erase(window);
+    }
+    state_->window_gone.notify_all();
 }
 
 NativeWindow HeadlessHost::WindowState(WindowHandle window) const {
@@ -397,14 +402,20 @@ NativeWindow HeadlessHost::WindowState(WindowHandle window) const {
 }
 
 void HeadlessHost::ShowFrame(WindowHandle window, const FrameView& frame) {
-    CapturedFrame copy;
-    copy.window = window;
-    copy.width = frame.width;
-    copy.height = frame.height;
-    host::CopyPacked(frame, &copy.pixels);
+    // The frame before last lends its buffer: no allocation and clearing per frame.
+    std::vector<std::uint32_t> pixels;
     {
         std::lock_guard lock(state_->mutex);
-        state_->last_frame = std::move(copy);
+        pixels.swap(state_->spare_pixels);
+    }
+    host::CopyPacked(frame, &pixels);
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->last_frame.window = window;
+        state_->last_frame.width = frame.width;
+        state_->last_frame.height = frame.height;
+        state_->last_frame.pixels.swap(pixels);
+        state_->spare_pixels.swap(pixels);
         ++state_->frame_count;
     }
     state_->frame_arrived.notify_all();
@@ -474,19 +485,29 @@ std::vector<HeadlessHost::ShownBox> HeadlessHost::MessageBoxesShown() const {
     return state_->boxes;
 }
 
-int HeadlessHost::ShowMessageBox(WindowHandle /*owner*/, std::string_view text,
+std::size_t HeadlessHost::MessageBoxesWaiting() {
+    return Windows().BoxesWaiting();
+}
+
+int HeadlessHost::ShowMessageBox(WindowHandle owner, std::string_view text,
                                  std::string_view caption, std::uint32_t type) {
-    std::lock_guard lock(state_->mutex);
-    int answer = kIdOk;
+    std::unique_lock lock(state_->mutex);
+    int answer = ClosedBoxAnswer(type);
     if (!state_->answers.empty()) {
         answer = state_->answers.front();
         state_->answers.pop_front();
-    } else if ((type & kMbButtonMask) == kMbYesNo) {
-        answer = kIdNo;
-    } else if ((type & kMbButtonMask) == kMbOkCancel) {
-        answer = kIdCancel;
     }
-    state_->boxes.push_back({std::string(text), std::string(caption), type, answer});
+    const std::size_t index = state_->boxes.size();
+    state_->boxes.push_back(
+        {std::string(text), std::string(caption), type, answer, std::this_thread::get_id()});
+    if (answer == kStaysOpen) {
+        state_->boxes[index].answer = 0;
+        state_->window_gone.wait(lock, [&] {
+            return owner == nullptr || state_->windows.find(owner) == state_->windows.end();
+        });
+        answer = ClosedBoxAnswer(type);
+        state_->boxes[index].answer = answer;
+    }
     return answer;
 }
 

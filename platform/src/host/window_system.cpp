@@ -264,6 +264,15 @@ bool WindowSystem::DestroyWindow(WindowHandle w) {
         w->invalid = false;
         w->registry_entry.reset();
         std::erase_if(timers_, [w](const Timer& t) { return t.window == w; });
+        // Boxes waiting to be shown for it answer as closed; so do those waiting for its thread
+        // when that thread keeps no other window (nobody would read its queue for them).
+        boxes_.CloseOwnedBy(w);
+        const bool thread_keeps_one =
+            std::any_of(windows_.begin(), windows_.end(),
+                        [&](const auto& o) { return o->alive && o->owner == w->owner; });
+        if (!thread_keeps_one) {
+            boxes_.CloseWaitingFor(w->owner);
+        }
         for (auto& [thread, queue] : queues_) {
             std::erase_if(queue.posted, [w](const Message& m) { return m.window == w; });
         }
@@ -661,12 +670,43 @@ bool WindowSystem::SetCursorPos(int x, int y) {
     return true;
 }
 
+std::thread::id WindowSystem::BoxThreadLocked(WindowHandle owner) const {
+    if (AliveLocked(owner)) {
+        return owner->owner;
+    }
+    for (const auto& w : windows_) {
+        if (w->alive && !w->destroying) {
+            return w->owner;
+        }
+    }
+    return {};
+}
+
 int WindowSystem::MessageBox(WindowHandle owner, std::string_view text, std::string_view caption,
                              std::uint32_t type) {
-    if (owner && !IsWindow(owner)) {
-        owner = nullptr;
+    std::shared_ptr<BoxRelay::Request> request;
+    {
+        std::lock_guard lock(mutex_);
+        if (owner && !AliveLocked(owner)) {
+            owner = nullptr;
+        }
+        const std::thread::id shower = BoxThreadLocked(owner);
+        if (shower != std::thread::id{} && shower != std::this_thread::get_id()) {
+            // Queued under the lock, so a window going meanwhile finds it and closes it.
+            request = boxes_.Queue(shower, owner, text, caption, type);
+        }
     }
-    return host_.ShowMessageBox(owner, text, caption, type);
+    if (!request) {
+        return host_.ShowMessageBox(owner, text, caption, type);
+    }
+    host_.WakeUp();
+    return boxes_.Wait(request);
+}
+
+void WindowSystem::ServeBoxes() {
+    boxes_.Serve([this](const BoxRelay::Request& r) {
+        return host_.ShowMessageBox(r.owner, r.text, r.caption, r.type);
+    });
 }
 
 bool WindowSystem::PresentFrame(WindowHandle w, const FrameView& frame) {
@@ -776,6 +816,7 @@ bool WindowSystem::PeekMessage(Message* msg, WindowHandle window, std::uint32_t 
         return false;
     }
     const bool take = (remove & kPmRemove) != 0;
+    ServeBoxes();
     if (TakeMessage(msg, window, min_message, max_message, take)) {
         return true;
     }
@@ -795,6 +836,7 @@ int WindowSystem::GetMessage(Message* msg, WindowHandle window, std::uint32_t mi
             return -1;
         }
         host_.PumpEvents(0);
+        ServeBoxes();
         if (TakeMessage(msg, window, min_message, max_message, true)) {
             return msg->message == kWmQuit ? 0 : 1;
         }

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/box_relay.h"
 #include "host/window_object.h"
 #include "platform/frame.h"
 #include "platform/host.h"
@@ -59,8 +60,11 @@ class WindowSystem {
     int ShowCursor(bool show);
     bool GetCursorPos(Point* point);
     bool SetCursorPos(int x, int y);
+    // From a thread other than the one reading the owner's messages (or, without an owner,
+    // the first window's), the box is shown by that thread while the caller waits.
     int MessageBox(WindowHandle owner, std::string_view text, std::string_view caption,
                    std::uint32_t type);
+    std::size_t BoxesWaiting() { return boxes_.Waiting(); }  // raised, not yet shown
     bool PresentFrame(WindowHandle window, const FrameView& frame);
 
     // Messages.
@@ -122,6 +126,9 @@ class WindowSystem {
     void NotifyNative(WindowHandle window);
     NativeWindow NativeStateLocked(WindowHandle window) const;
     void ApplyKeyTransition(std::array<std::uint8_t, 256>& keys, const Message& msg);
+    // The thread that shows a box for `owner`: null id for none.
+    std::thread::id BoxThreadLocked(WindowHandle owner) const;
+    void ServeBoxes();
 
     Host& host_;
     std::mutex mutex_;
@@ -140,6 +147,7 @@ class WindowSystem {
     std::array<bool, 256> pressed_since_read_{};
     std::vector<std::pair<std::string, std::string>> foreign_windows_;
     bool publish_ = false;
+    BoxRelay boxes_;
 };
 
 }  // namespace platform::host

@@ -163,7 +163,7 @@ class BoxWindow {
 }  // namespace
 
 int ShowMessageBox(SDL_Window* owner, std::string_view text, std::string_view caption,
-                   std::uint32_t type) {
+                   std::uint32_t type, const std::function<bool()>& owner_gone) {
     PrepareVideoHints();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "message box \"%.*s\" cannot be shown (%s): %.*s\n",
@@ -190,6 +190,10 @@ int ShowMessageBox(SDL_Window* owner, std::string_view text, std::string_view ca
                          static_cast<int>(text.size()), text.data());
         }
         while (box.ok() && answer == 0) {
+            if (owner_gone && owner_gone()) {
+                answer = box.close_answer();
+                break;
+            }
             SDL_Event e;
             if (SDL_PollEvent(&e) == 0) {
                 SDL_Delay(kPollMs);

@@ -588,7 +588,9 @@ int SdlHost::ShowMessageBox(WindowHandle owner, std::string_view text, std::stri
             parent = it->second->window;
         }
     }
-    return sdl::ShowMessageBox(parent, text, caption, type);
+    // A box raised for a window that another thread then destroys closes with it.
+    const auto owner_gone = [this, owner] { return owner && !Windows().IsWindow(owner); };
+    return sdl::ShowMessageBox(parent, text, caption, type, owner_gone);
 }
 
 }  // namespace platform

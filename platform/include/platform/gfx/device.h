@@ -192,6 +192,7 @@ class Device : public RefCounted<Device> {
   private:
     friend class Direct3D;
     friend class RefCounted<Device>;
+    friend class SpriteBatch;  // draws its queue through the device's own quad entry
     Device(WindowHandle window, const PresentParameters& params);
     ~Device();
     std::unique_ptr<Impl> impl_;

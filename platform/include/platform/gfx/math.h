@@ -22,8 +22,13 @@ Matrix MatrixMultiply(const Matrix& a, const Matrix& b);
 Matrix MatrixTransformation2D(const Vector2* scaling_centre, float scaling_rotation,
                               const Vector2* scaling, const Vector2* rotation_centre,
                               float rotation, const Vector2* translation);
-// p × M for a point (w = 1), without the perspective divide.
-Vector3 TransformCoord2D(const Matrix& m, float x, float y, float z);
+// p × M for a point (w = 1), without the perspective divide. Inline: sprites call it for
+// every corner.
+inline Vector3 TransformCoord2D(const Matrix& m, float x, float y, float z) {
+    return {x * m.m[0][0] + y * m.m[1][0] + z * m.m[2][0] + m.m[3][0],
+            x * m.m[0][1] + y * m.m[1][1] + z * m.m[2][1] + m.m[3][1],
+            x * m.m[0][2] + y * m.m[1][2] + z * m.m[2][2] + m.m[3][2]};
+}
 
 // Three-dimensional helpers: single precision, row vectors, left-handed (+z into the screen).
 Matrix MatrixTranslation(float x, float y, float z);

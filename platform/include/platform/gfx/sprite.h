@@ -2,6 +2,7 @@
 // The utility library's sprite renderer: textured screen rectangles queued between Begin and
 // End (or Flush) and drawn through the device in the order given, each with a source
 // rectangle, a centre, a position, a colour and the batch's current 2D transform.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +10,10 @@
 #include "platform/gfx/math.h"
 
 namespace platform::gfx {
+namespace raster {
+struct Quad;
+struct AxisRect;
+}  // namespace raster
 
 inline constexpr std::uint32_t kSpriteDoNotSaveState = 0x01;
 inline constexpr std::uint32_t kSpriteDoNotModifyRenderState = 0x02;
@@ -48,10 +53,11 @@ class SpriteBatch : public RefCounted<SpriteBatch> {
         float u0, v0, u1, v1;
         std::uint32_t color;
     };
+    // The values Begin changes, in the order of the lists in sprite.cpp.
     struct SavedState {
-        std::vector<std::pair<RenderState, std::uint32_t>> render;
-        std::vector<std::pair<StageState, std::uint32_t>> stage0, stage1;
-        std::vector<std::pair<SamplerState, std::uint32_t>> sampler0;
+        std::array<std::uint32_t, 14> render{};
+        std::array<std::uint32_t, 6> stage0{}, stage1{};
+        std::array<std::uint32_t, 5> sampler0{};
         Texture* texture = nullptr;
         std::uint32_t fvf = 0;
     };
@@ -62,6 +68,8 @@ class SpriteBatch : public RefCounted<SpriteBatch> {
     void SetStates();
     void SaveStates();
     void RestoreStates();
+    static raster::Quad ScreenQuad(const Queued& q);
+    static bool AsAxisRect(const Queued& q, Cull cull, raster::AxisRect* rect, bool* culled);
 
     Device* device_;
     Matrix transform_;
