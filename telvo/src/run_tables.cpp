@@ -22,13 +22,9 @@ void EnemyBulletPool::Clear() {
     FillRows(type, 0);
 }
 
-RunTables::RunTables() : enemy_bullets(std::make_unique<EnemyBulletPool>()) {}
-
-RunTables::RunTables(std::unique_ptr<EnemyBulletPool> pool) : enemy_bullets(std::move(pool)) {}
-
 void ClearRunTables(RunTables& tables) {
     const PatternParams kept = tables.patterns;
-    std::unique_ptr<EnemyBulletPool> pool = std::move(tables.enemy_bullets);
+    std::unique_ptr<EnemyBulletPool> pool = tables.enemy_bullets.Release();
     pool->Clear();
     tables = RunTables(std::move(pool));
     tables.patterns.origin_x = kept.origin_x;

@@ -90,9 +90,33 @@ struct WeaponState {
     std::int32_t burst_anchor = 0;   // ring slot the burst is drawn at
 };
 
+// A record too large for the stack, held on the heap but copied by value.
+template <typename T>
+class HeapRecord {
+  public:
+    HeapRecord() : record_(std::make_unique<T>()) {}
+    explicit HeapRecord(std::unique_ptr<T> record) : record_(std::move(record)) {}
+    HeapRecord(const HeapRecord& other) : record_(std::make_unique<T>(*other.record_)) {}
+    HeapRecord(HeapRecord&&) noexcept = default;
+    HeapRecord& operator=(const HeapRecord& other) {
+        *record_ = *other.record_;
+        return *this;
+    }
+    HeapRecord& operator=(HeapRecord&&) noexcept = default;
+    ~HeapRecord() = default;
+
+    T* get() const { return record_.get(); }
+    T* operator->() const { return record_.get(); }
+    T& operator*() const { return *record_; }
+    std::unique_ptr<T> Release() { return std::move(record_); }
+
+  private:
+    std::unique_ptr<T> record_;
+};
+
 struct RunTables {
-    RunTables();
-    explicit RunTables(std::unique_ptr<EnemyBulletPool> pool);
+    RunTables() = default;
+    explicit RunTables(std::unique_ptr<EnemyBulletPool> pool) : enemy_bullets(std::move(pool)) {}
 
     PlayerState player;
     std::int32_t invulnerability = 0;  // InvulnerabilityCounter
@@ -100,7 +124,7 @@ struct RunTables {
     // A bomb went off in this frame's trigger; its flash is due in the same frame.
     std::int32_t bomb_flash_due = 0;
     EnemyTable enemies;
-    std::unique_ptr<EnemyBulletPool> enemy_bullets;  // 2.4 MB: on the heap
+    HeapRecord<EnemyBulletPool> enemy_bullets;  // 2.4 MB
     PlayerShotRing shots;
     PatternParams patterns;
     WeaponState weapons;
