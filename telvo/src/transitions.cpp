@@ -1,5 +1,6 @@
 #include "transitions.h"
 
+#include "enemy_step.h"
 #include "graphics.h"
 #include "run_state.h"
 
@@ -7,6 +8,7 @@ namespace telvo {
 
 void ResetRunTables(RunState& run) {
     ClearRunTables(run.tables);
+    ResetStageState(run);
     run.transition_lock = 0;
     run.transition.pending_action = 0;
     run.transition.fade_state = kFadeNone;
