@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "autopilot.h"
 #include "platform/keys.h"
+#include "stage_harness.h"
 
 namespace telvo {
 namespace {
@@ -110,6 +112,10 @@ struct Journey {
     std::vector<std::int32_t> stages_won;
     std::vector<std::int32_t> lives_at_end;
     std::vector<std::int32_t> next_spawn_at_end;
+    // Per leg, by stage frame: NextSpawn and the banner's band (row 112's top / 32).
+    std::vector<std::map<std::int32_t, std::int32_t>> spawns;
+    std::vector<std::map<std::int32_t, std::int32_t>> bands;
+    std::vector<int> boss_sounds;
     std::uint64_t frames = 0;
 };
 
@@ -121,6 +127,7 @@ Journey Fly(const std::vector<Leg>& legs, std::uint64_t max_frames) {
     std::size_t leg = 0;
     bool chosen = false;
     bool character_chosen = false;
+    int boss_sounds_before = 0;
     program.Run(
         [&](ProgramRun& r, RunState& s, std::uint64_t) {
             const std::int32_t scene = s.scene_id;
@@ -146,6 +153,7 @@ Journey Fly(const std::vector<Leg>& legs, std::uint64_t max_frames) {
                     }
                     break;
                 case kSceneCharacterSelect:
+                    boss_sounds_before = s.sounds.Starts(SoundId::Boss);
                     if (!character_chosen && Settled(s) && tapper.Idle()) {
                         tapper.Queue({platform::kVkRight, 'Z'});  // Zadu
                         character_chosen = true;
@@ -162,6 +170,13 @@ Journey Fly(const std::vector<Leg>& legs, std::uint64_t max_frames) {
                         j.stages_won.push_back(l.stage);
                     }
                     if (s.tables.player.running == 1) {
+                        j.spawns.resize(leg + 1);
+                        j.bands.resize(leg + 1);
+                        j.boss_sounds.resize(leg + 1);
+                        const std::int32_t f = s.tables.player.stage_frame;
+                        j.spawns[leg][f] = s.stage.next_spawn;
+                        j.bands[leg][f] = s.graphics.SpriteRects()[112].top / 32;
+                        j.boss_sounds[leg] = s.sounds.Starts(SoundId::Boss) - boss_sounds_before;
                         j.lives_at_end.resize(leg + 1);
                         j.next_spawn_at_end.resize(leg + 1);
                         j.lives_at_end[leg] = s.tables.player.lives;
@@ -217,6 +232,25 @@ TEST_P(ClearedStage, ByAutopilotWithBossHpLowered) {
     EXPECT_GE(j.lives_at_end[0], 0);
     const std::int32_t slots = stage == 1 ? 33 : (stage == 3 ? 53 : 11);
     EXPECT_EQ(j.next_spawn_at_end[0], slots);
+    // The script ran on the game thread's frames as it runs stepped alone: the same slots taken
+    // by the same frames, up to the boss (whose fight the test shortens).
+    ASSERT_EQ(j.spawns.size(), 1u);
+    const std::int32_t boss_frame = stage == 1 ? 2140 : (stage == 3 ? 2300 : 240);
+    testing::StageRun alone(stage);
+    for (std::int32_t f = 1; f <= boss_frame; ++f) {
+        alone.StepTo(f);
+        const auto seen = j.spawns[0].find(f);
+        ASSERT_NE(seen, j.spawns[0].end()) << "frame " << f << " not run";
+        ASSERT_EQ(seen->second, alone.Stage().next_spawn) << "frame " << f;
+    }
+    EXPECT_EQ(j.boss_sounds[0], 1);
+    if (stage == 1) {
+        EXPECT_EQ(j.bands[0].at(1960), 0);
+        for (std::int32_t f = 1976; f <= 2100; ++f) {
+            ASSERT_EQ(j.bands[0].at(f), 8) << f;
+        }
+        EXPECT_EQ(j.bands[0].at(2110), 13);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, ClearedStage, ::testing::Values(1, 3, 5),
