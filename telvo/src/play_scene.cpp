@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "enemy_bullets.h"
+#include "enemy_step.h"
 #include "player_shots.h"
 #include "player_steps.h"
 #include "run_state.h"
@@ -27,6 +28,7 @@ void SetPlayStepHook(PlayStepHook hook) {
 }
 
 void RunPlayScene(RunState& run) {
+    RunStageStep(run);
     AfterStep(run, 1);
     {
         // The key poll leaves the latches alone from the movement to the end of the weapons.
@@ -42,6 +44,7 @@ void RunPlayScene(RunState& run) {
     AfterStep(run, 5);
     StepPlayerShots(run);
     AfterStep(run, 6);
+    StepExplosions(run);
     AfterStep(run, 7);
     RunBombFlash(run);
     ResolvePlayerHit(run);
