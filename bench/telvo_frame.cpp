@@ -1,8 +1,8 @@
-// The busiest Play frames of telvo, set up directly in the run tables:
-// - a screen of enemy bullets (about 1 400 live, as a boss's last form with its emitters keeps);
-// - Zozi's fireball bursting into its pellets over a crowd of enemies and bullets;
+// The busiest Play frames of telvo, set up by playing the stages without drawing:
+// - stage 5's boss about 300 frames into its third form, with its four emitters firing;
+// - Zozi's fireball bursting into its pellets over stage 3's largest crowd;
 // - Zadu's first column of a slash over the same crowd;
-// - a bomb clearing a full screen of bullets under its cover.
+// - a bomb clearing stage 5's screen of bullets under its cover.
 // Each scene is timed twice: the rules alone (no device: every draw is skipped) and the whole
 // frame drawn by the software device (clear, the Play scene, end of scene; no present). The
 // tables are put back before every iteration, outside the timing. Flat test pictures stand in
@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "platform/window.h"
 #include "play_scene.h"
 #include "run_state.h"
+#include "transitions.h"
 
 namespace {
 
@@ -104,104 +106,19 @@ Screen& TheScreen() {
     return screen;
 }
 
-int R(int n) {
-    return platform::crt::rand() % n;
-}
-
-RunTables Running(std::int32_t character) {
-    RunTables t;
-    t.player.character = character;
-    t.player.stage = 5;
-    SetUpRunTables(t);
-    t.player.running = 1;
-    t.player.x = 240.0f;
-    t.player.y = 420.0f;
-    t.player_speed = 3.0f;
-    t.invulnerability = 30;  // bullets on the player burst without ending the scene
-    return t;
-}
-
-// Live bullets over the field in the rings of `rows` enemies, as a volley-a-frame boss leaves.
-void ScatterBullets(RunTables& t, int count, int rows) {
-    static constexpr std::int32_t kTypes[] = {3, 28, 36, 1, 2, 15, 17};
-    platform::crt::srand(7);
-    EnemyBulletPool& pool = *t.enemy_bullets;
-    for (int i = 0; i < count; ++i) {
-        const auto row = static_cast<std::size_t>(i % rows);
-        const auto slot = static_cast<std::size_t>(t.enemies.bullet_next[row]++);
-        pool.type[row][slot] = kTypes[R(7)];
-        pool.x[row][slot] = R(480);
-        pool.y[row][slot] = R(480);
-        pool.angle[row][slot] = static_cast<float>(R(3600)) / 10.0f;
-    }
-}
-
-// Stage 3's busiest stretch: twenty ordinary enemies over the top half.
-void Crowd(RunTables& t) {
-    static constexpr std::int32_t kKinds[] = {15, 16, 17, 68, 69};
-    for (int i = 0; i < 20; ++i) {
-        const auto s = static_cast<std::size_t>(i);
-        t.enemies.type[s] = kKinds[i % 5];
-        t.enemies.hp[s] = 100000 - 1;  // never killed while timed
-        t.enemies.x[s] = 30 + 22 * i;
-        t.enemies.y[s] = 40 + (i % 4) * 45;
-    }
-}
-
-// A volley of rapid flames every ten frames for the last second: about 20 shots alive.
-void ShotsInFlight(RunTables& t, int count) {
-    for (int i = 0; i < count; ++i) {
-        PlayerShotRing& r = t.shots;
-        const auto s = static_cast<std::size_t>(r.write_index++);
-        r.type[s] = 1 + i % 3;
-        r.angle[s] = i % 3 == 0 ? 270 : i % 3 == 1 ? 255 : 285;
-        r.x[s] = 240 + (i % 3 - 1) * 8;
-        r.y[s] = 400 - 20 * i;
-    }
-}
-
-RunTables BulletScreen() {
-    RunTables t = Running(kRez);
-    ScatterBullets(t, 1400, 8);
-    return t;
-}
-
-RunTables ZoziBurst() {
-    RunTables t = Running(kZozi);
-    Crowd(t);
-    ScatterBullets(t, 400, 20);
-    ShotsInFlight(t, 20);
-    // A fireball 38 frames after its throw: this frame's weapons step bursts it.
-    t.weapons.fireball_slot = t.shots.write_index;
-    t.shots.type[static_cast<std::size_t>(t.shots.write_index)] = 4;
-    t.shots.angle[static_cast<std::size_t>(t.shots.write_index)] = 270;
-    t.shots.x[static_cast<std::size_t>(t.shots.write_index)] = 240;
-    t.shots.y[static_cast<std::size_t>(t.shots.write_index)] = 140;
-    t.shots.write_index += 1;
-    t.player.fireball_fuse = 39;
-    t.weapons.fire_counter = 40;
-    return t;
-}
-
-RunTables ZaduSlash() {
-    RunTables t = Running(kZadu);
-    Crowd(t);
-    ScatterBullets(t, 400, 20);
-    t.weapons.fire_counter = 30;  // the first column this frame
-    return t;
-}
-
-RunTables Bomb() {
-    RunTables t = BulletScreen();
-    t.player.bombs = 2;
-    return t;
-}
-
-struct Scene {
-    RunTables (*make)();
-    bool fire;  // Z held
-    bool bomb;  // X just pressed
+// A run's tables and stage state, taken from a simulated stage.
+struct Snapshot {
+    RunTables tables;
+    StageState stage;
 };
+
+int LiveEnemies(const RunTables& t) {
+    int live = 0;
+    for (std::size_t s = 0; s < kEnemySlots; ++s) {
+        live += t.enemies.type[s] >= 1 && t.enemies.hp[s] >= 1 ? 1 : 0;
+    }
+    return live;
+}
 
 int LiveBullets(const RunTables& t) {
     int live = 0;
@@ -212,6 +129,124 @@ int LiveBullets(const RunTables& t) {
     }
     return live;
 }
+
+// Plays a stage without drawing and without the player's fire; the player stands low in the
+// field and takes no hits. `frame` runs once per Play frame and may change the run.
+template <typename Each>
+Snapshot Simulate(std::int32_t stage, std::int32_t character, int frames, Each each) {
+    RunState& run = TheScreen().Run(false);
+    ResetRunTables(run);
+    platform::crt::srand(7);
+    run.tables.player.character = character;
+    run.tables.player.stage = stage;
+    SetUpRunTables(run.tables);
+    run.tables.player.running = 1;
+    run.tables.player_speed = 3.0f;
+    for (int f = 0; f < frames; ++f) {
+        run.tables.player.x = 240.0f;
+        run.tables.player.y = 440.0f;
+        run.tables.invulnerability = 30;
+        if (!each(run)) {
+            break;
+        }
+        RunPlayScene(run);
+    }
+    return {run.tables, run.stage};
+}
+
+// Stage 5's boss driven into its third form, then about 300 frames of it and its four emitters.
+Snapshot ThirdForm() {
+    int third_form_frames = 0;
+    return Simulate(5, kRez, 2000, [&](RunState& run) {
+        EnemyTable& e = run.tables.enemies;
+        if (e.type[0] == 47 && e.age[0] > 1) {
+            e.hp[0] = 1199;  // to the second form
+        } else if (e.type[0] == 48 && e.age[0] > 1) {
+            e.hp[0] = 999;  // to the third
+        } else if (e.type[0] == 49) {
+            ++third_form_frames;
+        }
+        return third_form_frames < 300;
+    });
+}
+
+// Stage 3 at the frame with the most enemies alive in its first 1800 frames.
+Snapshot Stage3Crowd() {
+    int best = 0;
+    int best_frame = 0;
+    int frame = 0;
+    Simulate(3, kZozi, 1800, [&](RunState& run) {
+        const int live = LiveEnemies(run.tables);
+        if (live > best) {
+            best = live;
+            best_frame = frame;
+        }
+        ++frame;
+        return true;
+    });
+    frame = 0;
+    return Simulate(3, kZozi, best_frame, [&](RunState&) { return ++frame <= best_frame; });
+}
+
+Snapshot BulletScreen() {
+    return ThirdForm();
+}
+
+// The player below the crowd's lowest enemy, so the weapons reach the crowd.
+Snapshot UnderTheCrowd(std::int32_t character) {
+    Snapshot s = Stage3Crowd();
+    RunTables& t = s.tables;
+    std::size_t lowest = 0;
+    for (std::size_t e = 0; e < kEnemySlots; ++e) {
+        if (t.enemies.type[e] >= 1 && t.enemies.hp[e] >= 1 && t.enemies.y[e] >= 0 &&
+            t.enemies.x[e] >= 0 && t.enemies.x[e] <= 480 && t.enemies.y[e] > t.enemies.y[lowest]) {
+            lowest = e;
+        }
+    }
+    t.player.character = character;
+    t.player.x = static_cast<float>(t.enemies.x[lowest]);
+    t.player.y = static_cast<float>(std::min(t.enemies.y[lowest] + 150, 470));
+    return s;
+}
+
+// Stage 4: the ground, the player and the panel only.
+Snapshot EmptyField() {
+    return Simulate(4, kZozi, 10, [](RunState&) { return true; });
+}
+
+Snapshot ZoziBurst() {
+    Snapshot s = UnderTheCrowd(kZozi);
+    RunTables& t = s.tables;
+    // A fireball 38 frames after its throw, 40 above the player: this frame bursts it.
+    const auto ball = static_cast<std::size_t>(t.shots.write_index);
+    t.weapons.fireball_slot = t.shots.write_index;
+    t.shots.type[ball] = 4;
+    t.shots.angle[ball] = 270;
+    t.shots.x[ball] = static_cast<std::int32_t>(t.player.x);
+    t.shots.y[ball] = static_cast<std::int32_t>(t.player.y) - 100;
+    t.shots.write_index += 1;
+    t.player.fireball_fuse = 39;
+    t.weapons.fire_counter = 40;
+    return s;
+}
+
+Snapshot ZaduSlash() {
+    Snapshot s = UnderTheCrowd(kZadu);
+    s.tables.weapons.fire_counter = 30;  // the first column this frame
+    return s;
+}
+
+Snapshot Bomb() {
+    Snapshot s = ThirdForm();
+    s.tables.player.bombs = 2;
+    return s;
+}
+
+struct Scene {
+    Snapshot (*make)();
+    bool fire;  // Z held
+    bool bomb;  // X just pressed
+};
 
 int ShotsOfTypes(const RunTables& t, std::int32_t low, std::int32_t high) {
     int count = 0;
@@ -224,21 +259,24 @@ int ShotsOfTypes(const RunTables& t, std::int32_t low, std::int32_t high) {
 void PlayFrame(benchmark::State& state, const Scene& scene, bool drawn) {
     Screen& screen = TheScreen();
     RunState& run = screen.Run(drawn);
-    const RunTables start = scene.make();
+    const Snapshot start = scene.make();
     for (auto _ : state) {
         state.PauseTiming();
-        run.tables = start;
+        run.tables = start.tables;
+        run.stage = start.stage;
         run.latch.Set(kLatchZ, scene.fire ? kLatchHandled : kLatchUpState);
         run.latch.Set(kLatchX, scene.bomb ? kLatchPressed : kLatchUpState);
         state.ResumeTiming();
         screen.Frame(run);
     }
-    state.counters["bullets_before"] = LiveBullets(start);
+    state.counters["enemies"] = LiveEnemies(start.tables);
+    state.counters["bullets_before"] = LiveBullets(start.tables);
     state.counters["bullets_after"] = LiveBullets(run.tables);
     state.counters["shots_after"] = ShotsOfTypes(run.tables, 1, 99);
     state.counters["sparks_after"] = ShotsOfTypes(run.tables, 100, 109);
 }
 
+const Scene kEmptyField{EmptyField, false, false};
 const Scene kBulletScreen{BulletScreen, false, false};
 const Scene kZoziBurst{ZoziBurst, true, false};
 const Scene kZaduSlash{ZaduSlash, true, false};
@@ -249,7 +287,8 @@ void Register() {
         const char* name;
         const Scene* scene;
     };
-    for (const Named n : {Named{"bullet_screen", &kBulletScreen}, Named{"zozi_burst", &kZoziBurst},
+    for (const Named n : {Named{"empty_field", &kEmptyField},
+                          Named{"bullet_screen", &kBulletScreen}, Named{"zozi_burst", &kZoziBurst},
                           Named{"zadu_slash", &kZaduSlash}, Named{"bomb", &kBomb}}) {
         for (const bool drawn : {false, true}) {
             const std::string name =

@@ -1,6 +1,7 @@
 #pragma once
 // Test support: a fresh run with its tables and trigonometry, no window, no device, no sounds
-// loaded (sound starts are still counted), for driving the Play steps one at a time.
+// loaded (sound starts are still counted), for driving the Play steps one at a time. Stage 4 has
+// no enemies, so whole Play frames run only what a test puts in the tables.
 #include <memory>
 
 #include "platform/crt.h"
@@ -12,7 +13,7 @@ inline std::unique_ptr<RunState> NewPlayRun(std::int32_t character = kZozi) {
     auto run = std::make_unique<RunState>();
     FillTrigTables(run->trig);
     run->tables.player.character = character;
-    run->tables.player.stage = 1;
+    run->tables.player.stage = 4;
     StartNewRun(*run);
     run->tables.player.running = 1;
     platform::crt::srand(1);

@@ -22,6 +22,9 @@ constexpr std::uint32_t kBlastBlue = 0xFF0000FF;
 constexpr std::uint32_t kPanelTeal = 0xFF008080;
 constexpr std::uint32_t kIconWhite = 0xFFFFFFFF;
 constexpr std::uint32_t kPlayerYellow = 0xFFFFFF00;
+constexpr std::uint32_t kEnemyPurple = 0xFF8000FF;
+constexpr std::uint32_t kBannerOrange = 0xFFFF8000;
+constexpr std::uint32_t kGroundBlack = 0xFF000000;  // the tiles cover the field
 
 void WriteFlat(const std::string& file, int width, int height, std::uint32_t argb) {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height), argb);
@@ -43,6 +46,9 @@ class PlayRenderTest : public ::testing::Test {
         WriteFlat("statusbar.bmp", 160, 480, kPanelTeal);
         WriteFlat("life_bomb.bmp", 64, 32, kIconWhite);
         WriteFlat("shooting_player.dds", 256, 256, kPlayerYellow);
+        WriteFlat("shooting_enemy.dds", 512, 512, kEnemyPurple);
+        WriteFlat("challenger.dds", 512, 448, kBannerOrange);
+        WriteFlat("shooting_mapset.bmp", 240, 48, kGroundBlack);
         platform::WindowClass wc;
         wc.procedure = platform::DefWindowProc;
         wc.class_name = "TelvoPlayRender";
@@ -154,6 +160,21 @@ TEST_F(PlayRenderTest, PanelCoversTheRightAndTheBombCoversTheField) {
     EXPECT_EQ(Pixel(510, 90), 0xFFFFFFu);               // one bomb left
     EXPECT_EQ(Pixel(550, 90), kPanelTeal & 0xFFFFFF);
     EXPECT_EQ(t.enemy_bullets->type[1][0], 0);
+}
+
+// The boss warning banner ends its own batch inside the open enemy batch: enemies lie over it.
+TEST_F(PlayRenderTest, BannerLiesBeneathTheEnemies) {
+    RunTables& t = run_->tables;
+    t.player.stage = 1;
+    t.player.stage_frame = 1959;  // the banner's first frame comes next
+    testing::PutEnemy(t, 0, 1, 25, 200, 70);
+    t.enemies.age[0] = 101;  // holding still, not firing this frame
+    Frame();
+    EXPECT_EQ(run_->sounds.Starts(SoundId::Boss), 1);
+    EXPECT_EQ(Pixel(200, 65), kEnemyPurple & 0xFFFFFF);   // the enemy over the banner
+    EXPECT_EQ(Pixel(300, 65), kBannerOrange & 0xFFFFFF);  // the banner alone
+    EXPECT_EQ(Pixel(300, 80), kGroundBlack & 0xFFFFFF);   // half scale: 16 rows from y 60
+    EXPECT_EQ(Pixel(400, 200), kGroundBlack & 0xFFFFFF);
 }
 
 TEST_F(PlayRenderTest, PlayerBlinksAfterAHit) {
