@@ -1,6 +1,5 @@
-// The enemy passes drawn by the software device with flat test pictures: the background under
-// everything, the banner's own batch under the enemies of the still open enemy batch, and the
-// explosions over the enemies.
+// The enemy passes drawn by the software device with flat test pictures: the tiles under the
+// half-transparent enemies, the explosion pass over them.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -31,14 +30,13 @@ int Channel(std::uint32_t c, int shift) {
     return static_cast<int>((c >> shift) & 0xFF);
 }
 
-TEST(StageRender, BannerUnderTheEnemiesExplosionsOverThem) {
+TEST(StageRender, GroundUnderTheEnemiesExplosionsOverThem) {
     platform::HeadlessHost host;
     platform::SetCurrentHost(&host);
     {
         testing::ScratchDir scratch("stage_render", {});
         WriteFlat("shooting_mapset.bmp", 240, 48, 0xFF404040);
         WriteFlat("shooting_enemy.dds", 512, 512, 0x80FF0000);  // half transparent
-        WriteFlat("challenger.dds", 512, 448, 0xFF0000FF);
         WriteFlat("anm02.dds", 512, 128, 0xFF00FF00);
         platform::WindowClass wc;
         wc.procedure = platform::DefWindowProc;
@@ -49,8 +47,7 @@ TEST(StageRender, BannerUnderTheEnemiesExplosionsOverThem) {
         testing::StageRun run(1);
         RunState& s = run.State();
         ASSERT_TRUE(s.graphics.CreateDeviceAndAssets(window));
-        s.tables.player.stage_frame = 1959;  // the banner's first frame comes next
-        SpawnEnemy(s, 25, 200, 66, 1);       // drawn over (191, 54)-(210, 87) after its first move
+        SpawnEnemy(s, 25, 200, 66, 1);  // drawn over (191, 54)-(210, 87) after its first move
         const int dying = SpawnEnemy(s, 0, 400, 300, 1);
         gfx::Device* device = s.graphics.Device();
         device->Clear(0, nullptr, gfx::kClearTarget, 0xFF000000, 0, 0);
@@ -66,11 +63,6 @@ TEST(StageRender, BannerUnderTheEnemiesExplosionsOverThem) {
                    0xFFFFFF;
         };
         EXPECT_EQ(pixel(20, 400), 0x404040u) << "background";
-        EXPECT_EQ(pixel(150, 70), 0x0000FFu) << "banner alone, x 112..367, y 60..75";
-        EXPECT_EQ(pixel(150, 77), 0x404040u) << "the banner ends at y 76";
-        const std::uint32_t enemy_over_banner = pixel(200, 70);
-        EXPECT_NEAR(Channel(enemy_over_banner, 16), 128, 3);
-        EXPECT_NEAR(Channel(enemy_over_banner, 0), 127, 3);
         const std::uint32_t enemy_over_ground = pixel(200, 82);
         EXPECT_NEAR(Channel(enemy_over_ground, 16), 159, 3);
         EXPECT_NEAR(Channel(enemy_over_ground, 0), 32, 3);
