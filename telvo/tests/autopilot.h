@@ -22,4 +22,8 @@ class Autopilot {
     int bomb_frames_ = 0;
 };
 
+// Test fixture for boss fights: lowers each boss's hp to its next threshold (the first form to
+// its form change, the last to its countdown trigger) and destroys stage 3's mid-boss parts.
+void LowerBossHp(RunState& state);
+
 }  // namespace telvo::testing

@@ -146,4 +146,52 @@ void Autopilot::Drive(ProgramRun& run, const RunState& s) {
     }
 }
 
+// Lowers a boss's hp to the next threshold: the first form to its form change, the next to its
+// countdown trigger; stage 3's mid-boss parts are destroyed.
+void LowerBossHp(RunState& s) {
+    EnemyTable& e = s.tables.enemies;
+    for (int i = 0; i < kEnemySlots; ++i) {
+        std::int32_t& hp = e.hp[i];
+        const std::int32_t type = e.type[i];
+        const auto lower_to = [&](std::int32_t value) {
+            if (hp > value && hp < 65000) {
+                hp = value;
+            }
+        };
+        switch (s.tables.player.stage * 100 + type) {
+            case 105:
+                if (hp >= 1000) {
+                    lower_to(1000);
+                }
+                break;
+            case 106:
+                lower_to(1900);
+                break;
+            case 319:
+            case 320:
+                lower_to(0);
+                break;
+            case 322:
+                lower_to(2000);
+                break;
+            case 323:
+                lower_to(1900);
+                break;
+            case 547:
+                lower_to(1199);
+                break;
+            case 548:
+                lower_to(999);
+                break;
+            case 549:
+                if (e.age[i] > 60) {
+                    lower_to(999);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
 }  // namespace telvo::testing

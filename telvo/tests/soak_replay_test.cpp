@@ -1,6 +1,6 @@
 // Random keys through every scene for a long stretch of virtual time, both threads running: every
-// frame the run's tables must stay inside their ranges. In some runs the autopilot flies the stage,
-// so the stage-clear scene comes round too.
+// frame the run's tables must stay inside their ranges. In some runs the autopilot flies the stage
+// (with the bosses' hp lowered), so the stage-clear scene comes round too.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -96,6 +96,7 @@ TEST_P(Soak, RandomKeysThroughEveryScene) {
             }
             if (piloted && s.tables.player.running == 1) {
                 pilot.Drive(r, s);
+                testing::LowerBossHp(s);
                 return;
             }
             if (random() % 4 == 0) {
