@@ -1,6 +1,6 @@
 // Random keys through every scene for a long stretch of virtual time, both threads running: every
 // frame the run's tables must stay inside their ranges. In some runs the autopilot flies the stage
-// (with the bosses' hp lowered), so the stage-clear scene comes round too.
+// (with the bosses' hp lowered; always the first stage), so the stage-clear scene comes round too.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -84,7 +84,8 @@ TEST_P(Soak, RandomKeysThroughEveryScene) {
                 ++entered[scene];
                 last_scene = scene;
                 if (scene == kScenePlay) {
-                    piloted = random() % 2 == 0;
+                    // The first stage of a run is always flown, so even a short run clears one.
+                    piloted = entered[kScenePlay] == 1 || random() % 2 == 0;
                 } else if (piloted) {
                     pilot.ReleaseAll(r);
                     piloted = false;
