@@ -199,5 +199,39 @@ TEST(EnemyMachinery, BackgroundScrollsInFourFramesAndStageFourHasNoEnemies) {
     EXPECT_EQ(run.Stage().next_spawn, 0);
 }
 
+// Bosses near the end of the table: spawns they derive are dropped and the slots they name from
+// their own (two after, the next part, the noted emitters) stay inside the table.
+TEST(EnemyMachinery, BossesAtTheEndOfTheTableStayInside) {
+    struct Case {
+        const char* name;
+        std::int32_t stage;
+        std::int32_t type;
+        std::int32_t hp;
+    };
+    const Case cases[] = {
+        {"stage1_second_form", 1, 6, 1900},        {"stage3_first_form", 3, 22, 2000},
+        {"stage3_mid_boss_second_part", 3, 20, 0}, {"stage3_second_form", 3, 23, 1900},
+        {"stage5_third_form", 5, 49, 999},
+    };
+    for (const Case& c : cases) {
+        StageRun run(c.stage);
+        run.State().tables.player.stage_frame = 3000;  // past every script entry but stage 3's
+        run.Stage().next_spawn = 99;
+        const int boss = SpawnEnemy(run.State(), c.hp, 240, 60, c.type);
+        ASSERT_EQ(boss, 99) << c.name;
+        for (int f = 0; f < 200; ++f) {
+            run.Step();
+        }
+        EXPECT_EQ(run.Stage().next_spawn, kEnemySlots) << c.name;
+        EXPECT_EQ(SpawnEnemy(run.State(), 1, 1, 1, 1), -1) << c.name;
+        // A write past slot 99 of one column would land in slot 0 of the next.
+        const EnemyTable& e = run.Enemies();
+        for (int slot = 0; slot < 99; ++slot) {
+            ASSERT_EQ(e.type[slot] | e.hp[slot] | e.age[slot] | e.x[slot] | e.y[slot], 0)
+                << c.name << " slot " << slot;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace telvo
