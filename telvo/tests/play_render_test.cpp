@@ -38,7 +38,11 @@ void WriteFlat(const std::string& file, int width, int height, std::uint32_t arg
 
 class PlayRenderTest : public ::testing::Test {
   protected:
-    PlayRenderTest() : scratch_("play_render", {"blackout.dds"}) {
+    // A directory per test: ctest runs the tests of this file side by side.
+    PlayRenderTest()
+        : scratch_(std::string("play_render_") +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+                   {"blackout.dds"}) {
         platform::SetCurrentHost(&host_);
         WriteFlat("shooting_bullet1.dds", 512, 64, kBulletRed);
         WriteFlat("anm01.dds", 512, 256, kSparkGreen);
