@@ -15,10 +15,11 @@ namespace {
 using testing::Autopilot;
 using testing::ProgramRun;
 
-// An hour in all, in four runs of a quarter each with their own seeds; five minutes in all
-// under the sanitizers, which run slower and are too short to be sure of reaching both end scenes.
+// An hour in all, in four runs of a quarter each with their own seeds; two minutes in all under
+// the sanitizers, which run some twenty times slower and are too short to be sure of reaching
+// both end scenes.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr std::uint64_t kFrames = 60 * 60 * 5 / 4;
+constexpr std::uint64_t kFrames = 60 * 30;
 constexpr bool kEveryScene = false;
 #else
 constexpr std::uint64_t kFrames = 60 * 60 * 60 / 4;

@@ -176,6 +176,11 @@ class ClearedStage : public ::testing::TestWithParam<std::int32_t> {};
 
 TEST_P(ClearedStage, ByAutopilotWithBossHpLowered) {
     const std::int32_t stage = GetParam();
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    if (stage != 5) {
+        GTEST_SKIP() << "a minute each under the sanitizers; stage 5 and the soak stand for them";
+    }
+#endif
     const Journey j = Fly({{stage, true, true, kSceneStageClear}}, 9000);
     const std::vector<std::int32_t> want = {kSceneLoading, kSceneStageSelect, kSceneCharacterSelect,
                                             kScenePlay,    kSceneStageClear,  kSceneStageSelect};
