@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/message.h"
 #include "platform/text/draw.h"
+#include "play_scene.h"
 #include "select_scenes.h"
 
 namespace telvo {
@@ -53,6 +54,9 @@ void RunScene(RunState& run, std::int32_t scene, gdi::DcHandle own_dc) {
             break;
         case kSceneCharacterSelect:
             RunCharacterSelect(run);
+            break;
+        case kScenePlay:
+            RunPlayScene(run);
             break;
         case kSceneStageClear:
             RunEndScene(run, "ステージクリア");

@@ -159,12 +159,38 @@ void Graphics::DrawSprite(Slot slot, const gfx::Rect& source, float x, float y,
         return;  // a picture that did not load draws nothing
     }
     s.sprite->Begin(gfx::kSpriteAlphaBlend);
+    QueueSprite(s, source, x, y, scale);
+    s.sprite->End();
+}
+
+void Graphics::QueueSprite(const SpriteSlot& s, const gfx::Rect& source, float x, float y,
+                           const gfx::Vector2* scale) {
     sprite_translation_ = {x, y};
     sprite_matrix_ =
         gfx::MatrixTransformation2D(nullptr, 0.0f, scale, nullptr, 0.0f, &sprite_translation_);
     s.sprite->SetTransform(&sprite_matrix_);
     s.sprite->Draw(s.texture, &source, nullptr, nullptr, kOpaqueWhite);
-    s.sprite->End();
+}
+
+void Graphics::BeginBatch(Slot slot) {
+    const SpriteSlot& s = slots_[static_cast<std::size_t>(slot)];
+    if (s.sprite != nullptr) {
+        s.sprite->Begin(gfx::kSpriteAlphaBlend);
+    }
+}
+
+void Graphics::DrawInBatch(Slot slot, int row, float x, float y, const gfx::Vector2* scale) {
+    const SpriteSlot& s = slots_[static_cast<std::size_t>(slot)];
+    if (s.sprite != nullptr && s.texture != nullptr) {
+        QueueSprite(s, sprite_rects_[static_cast<std::size_t>(row)], x, y, scale);
+    }
+}
+
+void Graphics::EndBatch(Slot slot) {
+    const SpriteSlot& s = slots_[static_cast<std::size_t>(slot)];
+    if (s.sprite != nullptr) {
+        s.sprite->End();
+    }
 }
 
 void Graphics::DrawSpriteRow(Slot slot, int row, float x, float y, const gfx::Vector2* scale) {

@@ -72,6 +72,10 @@ class Graphics {
     void DrawSprite(Slot slot, const gfx::Rect& source, float x, float y,
                     const gfx::Vector2* scale = nullptr);
     void DrawSpriteRow(Slot slot, int row, float x, float y, const gfx::Vector2* scale = nullptr);
+    // A batch of several draws of one texture: Begin, any number of Draw, End.
+    void BeginBatch(Slot slot);
+    void DrawInBatch(Slot slot, int row, float x, float y, const gfx::Vector2* scale = nullptr);
+    void EndBatch(Slot slot);
     // Text into the box (left, top)-(left + width, top + height).
     void DrawText16(std::string_view text, int left, int top, int width, int height,
                     std::uint32_t format, std::uint32_t argb);
@@ -83,6 +87,8 @@ class Graphics {
 
   private:
     bool CreateDevice(platform::WindowHandle window);
+    void QueueSprite(const SpriteSlot& s, const gfx::Rect& source, float x, float y,
+                     const gfx::Vector2* scale);
     void DrawText(gfx::FontObject* font, std::string_view text, int left, int top, int width,
                   int height, std::uint32_t format, std::uint32_t argb);
 

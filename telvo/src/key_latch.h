@@ -22,8 +22,10 @@ enum LatchKey {
 };
 
 inline constexpr std::int32_t kLatchUpState = 0;
-inline constexpr std::int32_t kLatchPressed = 1;  // new press, not yet handled
-inline constexpr std::int32_t kLatchHandled = 2;  // handled, no new press until seen up
+inline constexpr std::int32_t kLatchPressed = 1;    // new press, not yet handled
+inline constexpr std::int32_t kLatchHandled = 2;    // handled, no new press until seen up
+inline constexpr std::int32_t kBombLatchFlash = 3;  // X: a bomb went off, its flash is due
+inline constexpr std::int32_t kBombLatchDone = 4;   // X: bomb done or refused until released
 
 // Virtual-key code of each latch, in latch order.
 extern const std::array<int, kLatchCount> kLatchVirtualKeys;

@@ -13,6 +13,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/window.h"
 #include "sound_bank.h"
+#include "stage_state.h"
 #include "transitions.h"
 #include "trig_tables.h"
 
@@ -55,6 +56,7 @@ struct RunState {
     Graphics graphics;
     Transition transition;
     RunTables tables;
+    StageState stage;
     std::thread game_thread;
 };
 

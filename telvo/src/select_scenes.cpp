@@ -76,7 +76,7 @@ void RunStageSelect(RunState& run) {
         if (Up(run, kLatchUp) && Up(run, kLatchDown) && t.stage_cursor >= 1 &&
             (Pressed(run, kLatchZ) || Pressed(run, kLatchEnter))) {
             platform::crt::srand(static_cast<std::uint32_t>(platform::CalendarTime()));
-            t.chosen_stage = t.stage_cursor;
+            t.player.stage = t.stage_cursor;
             Confirm(run, 7);
         }
     }
@@ -147,7 +147,7 @@ void RunCharacterSelect(RunState& run) {
         }
         if (Up(run, kLatchLeft) && Up(run, kLatchRight) && t.character_cursor >= 1 &&
             (Pressed(run, kLatchZ) || Pressed(run, kLatchEnter))) {
-            t.chosen_character = t.character_cursor;
+            t.player.character = t.character_cursor;
             Confirm(run, 8);
         }
     }

@@ -56,6 +56,7 @@ int SoundBank::Load(std::string_view current_directory) {
 
 void SoundBank::Play(SoundId id) {
     Entry& entry = entries_[static_cast<std::size_t>(id)];
+    ++starts_[static_cast<std::size_t>(id)];
     entry.performance.PlaySegment(entry.segment);  // kEFail, silent, for a missing sound
 }
 

@@ -45,6 +45,8 @@ class SoundBank {
     // For tests: whether the sound's performance is playing.
     bool IsPlaying(SoundId id) const;
     bool HasSegment(SoundId id) const;
+    // For tests: how often the sound was started, loaded or not.
+    int Starts(SoundId id) const { return starts_[static_cast<std::size_t>(id)]; }
 
   private:
     struct Entry {
@@ -53,6 +55,7 @@ class SoundBank {
     };
     platform::audio::Loader loader_;
     std::array<Entry, kSoundCount> entries_;
+    std::array<int, kSoundCount> starts_{};
 };
 
 }  // namespace telvo

@@ -1,27 +1,21 @@
 #include "transitions.h"
 
+#include "enemy_step.h"
 #include "graphics.h"
 #include "run_state.h"
 
 namespace telvo {
 
 void ResetRunTables(RunState& run) {
-    run.tables = RunTables{};
+    ClearRunTables(run.tables);
+    ResetStageState(run);
     run.transition_lock = 0;
     run.transition.pending_action = 0;
     run.transition.fade_state = kFadeNone;
 }
 
 void StartNewRun(RunState& run) {
-    RunTables& t = run.tables;
-    t.background_scroll = 0;
-    t.player.y = 240.0f;
-    t.player.x = 240.0f;
-    t.player.weapon_mode = 0;
-    t.player.armour_lost = 0;
-    t.player.lives = t.chosen_character == 5 ? 2 : 3;  // Rez
-    t.player.bombs = 2;
-    t.player.stage_frame = 0;
+    SetUpRunTables(run.tables);
     run.scene_id = kScenePlay;
 }
 

@@ -3,6 +3,8 @@
 // they reset or start. All of it belongs to the game thread.
 #include <cstdint>
 
+#include "run_tables.h"
+
 namespace telvo {
 
 struct RunState;
@@ -28,29 +30,6 @@ struct Transition {
     std::int32_t fade_right = 3;
     std::int32_t fade_darkening = 1;
     DelayTimer delay;
-};
-
-// What a run starts from; the play rules fill in the rest of their tables.
-struct PlayerState {
-    std::int32_t running = 0;
-    float x = 0;
-    float y = 0;
-    std::int32_t weapon_mode = 0;
-    std::int32_t armour_lost = 0;
-    std::int32_t lives = 0;
-    std::int32_t bombs = 0;
-    std::int32_t stage_frame = 0;
-};
-
-struct RunTables {
-    PlayerState player;
-    float player_speed = 0;  // pixels per frame
-    std::int32_t background_scroll = 0;
-    std::int32_t description_panel = 0;  // 0 hidden
-    std::int32_t stage_cursor = 1;
-    std::int32_t character_cursor = 1;
-    std::int32_t chosen_stage = 0;
-    std::int32_t chosen_character = 0;
 };
 
 void ResetRunTables(RunState& run);

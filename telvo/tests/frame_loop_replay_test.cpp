@@ -76,7 +76,7 @@ TEST(FrameLoop, CharacterChosenCoversTwoFramesThenPlayStartsAfterTheDelays) {
             if (!confirmed && s.graphics.DeviceExists()) {
                 confirmed = true;
                 s.scene_id = kSceneCharacterSelect;
-                s.tables.chosen_character = 5;
+                s.tables.player.character = 5;
                 Confirm(s, 8);
             } else if (confirmed) {
                 frames.push_back(Record(s));

@@ -96,8 +96,8 @@ TEST(SelectScenes, StageAndCharacterChosenWithKeys) {
     EXPECT_EQ(bar_row1, 0u);  // ... and no longer on the first
     EXPECT_EQ(panel_at_stage5, 16);
     const RunTables& t = CurrentRun().tables;
-    EXPECT_EQ(t.chosen_stage, 5);
-    EXPECT_EQ(t.chosen_character, 4);
+    EXPECT_EQ(t.player.stage, 5);
+    EXPECT_EQ(t.player.character, 4);
     EXPECT_FLOAT_EQ(t.player_speed, 4.3f);
     EXPECT_NE(running_at, 0u);
 }

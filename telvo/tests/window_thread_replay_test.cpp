@@ -155,7 +155,7 @@ TEST(WindowThread, NoPollWhileTheGameReadsLatches) {
     run.Run(
         [&](ProgramRun& r, RunState& state, std::uint64_t frame) {
             if (frame == 5) {
-                state.scene_id = kScenePlay;  // a scene that leaves the lock to this hook
+                state.scene_id = 104;  // no scene: the lock is left to this hook
                 held = std::unique_lock(state.input_busy);
                 r.Press(platform::kVkUp);
             } else if (frame == 30) {
