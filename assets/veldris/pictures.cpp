@@ -89,9 +89,9 @@ void DrawTitle(Canvas& c) {
     name.DrawText(SansFont(92), "VELDRIS", {0, 0, 640, 120}, kCentred, kPale);
     name.Glow(Argb(255, 90, 150, 255), 10, 0.9f);
     c.Blit(name, 0, 40);
-    Text(c, 20, "space fighter", 0, 160, 30, Argb(255, 150, 170, 210));
+    Text(c, 20, "space fighter", 160, 30, Argb(255, 150, 170, 210));
     ShipFigure(c, 320, 290, 1.3f);
-    Text(c, 30, "Press Enter", 0, 404, 40, kAmber);
+    Text(c, 30, "Press Enter", 404, 40, kAmber);
 }
 
 void DrawResult(Canvas& c) {

@@ -68,9 +68,10 @@ bool IsResult(veldris::SceneState* state);
 platform::image::Image LoadPicture(const std::string& path);
 
 // The digit (0-9) whose cell of the digit sheet, blended over the background at (x, y),
-// comes nearest to what the frame shows there; -1 when none is close.
+// comes nearest to what the frame shows there; -1 when none comes within a mean difference
+// of `tolerance` per channel.
 int ReadDigit(const platform::HeadlessHost::CapturedFrame& frame,
               const platform::image::Image& sheet, const platform::image::Image& background, int x,
-              int y);
+              int y, double tolerance = 4.0);
 
 }  // namespace veldris_test

@@ -110,7 +110,7 @@ platform::image::Image LoadPicture(const std::string& path) {
 
 int ReadDigit(const platform::HeadlessHost::CapturedFrame& frame,
               const platform::image::Image& sheet, const platform::image::Image& background, int x,
-              int y) {
+              int y, double tolerance) {
     int best = -1;
     double best_error = std::numeric_limits<double>::max();
     for (int d = 0; d < 10; ++d) {
@@ -134,7 +134,7 @@ int ReadDigit(const platform::HeadlessHost::CapturedFrame& frame,
             best = d;
         }
     }
-    return best_error / (31.0 * 63.0 * 3.0) < 4.0 ? best : -1;
+    return best_error / (31.0 * 63.0 * 3.0) < tolerance ? best : -1;
 }
 
 }  // namespace veldris_test
