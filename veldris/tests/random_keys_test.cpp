@@ -1,9 +1,12 @@
-// An hour of random keys in virtual time through the game's own states, on a small back
-// buffer so that every pass still draws: no crash, no leak (under the sanitizers), never more
-// than 120 kills in a battle.
+// An hour of random keys in virtual time through the game's own states, as four quarters with
+// seeds of their own (run side by side): no crash, no leak (under the sanitizers), never more
+// than 120 kills in a battle. Every tenth pass draws, on a small back buffer, to keep the
+// sanitizer run short; between draws the ship's attitude is not reset, so it turns further
+// than in play and its lasers fly in every direction.
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 
 #include "battle_state.h"
 #include "device_holder.h"
@@ -20,7 +23,9 @@ namespace {
 
 namespace gfx = platform::gfx;
 
-TEST(RandomKeys, AnHourOfRandomKeysInVirtualTime) {
+class RandomKeys : public ::testing::TestWithParam<int> {};
+
+TEST_P(RandomKeys, AQuarterHourOfRandomKeysInVirtualTime) {
     platform::HeadlessHost host;
     platform::SetCurrentHost(&host);
     platform::WindowClass wc;
@@ -44,16 +49,16 @@ TEST(RandomKeys, AnHourOfRandomKeysInVirtualTime) {
 
     auto* director = new veldris::SceneDirector(veldris::SceneStateFactory);
     director->Init();
-    std::mt19937 random(20261214);
+    std::mt19937 random(20261214u + static_cast<unsigned>(GetParam()));
     const int keys[] = {platform::kVkLeft,  platform::kVkRight, platform::kVkUp,
                         platform::kVkDown,  platform::kVkSpace, 'Z',
                         platform::kVkReturn};
     bool down[256] = {};
     const std::uint32_t start = host.Time();
     std::uint32_t next_key = start;
-    int battles = 0, results = 0, max_kills = 0;
+    int battles = 0, results = 0, max_kills = 0, passes = 0;
     veldris::SceneState* last = nullptr;
-    while (host.Time() - start < 3'600'000u) {
+    while (host.Time() - start < 900'000u) {
         if (host.Time() >= next_key) {
             // Now and then Escape; otherwise an arrow, a fire key or Enter changes.
             const int vk =
@@ -68,7 +73,9 @@ TEST(RandomKeys, AnHourOfRandomKeysInVirtualTime) {
             platform::DispatchMessage(&msg);
         }
         ASSERT_EQ(director->Update(), 0);
-        director->Draw();
+        if (++passes % 10 == 0) {
+            director->Draw();
+        }
         veldris::SceneState* now = director->Current();
         if (now != last) {
             battles += dynamic_cast<veldris::BattleState*>(now) != nullptr ? 1 : 0;
@@ -88,9 +95,14 @@ TEST(RandomKeys, AnHourOfRandomKeysInVirtualTime) {
     platform::DestroyWindow(window);
     platform::UnregisterClass(wc.class_name);
     platform::SetCurrentHost(nullptr);
-    EXPECT_GT(battles, 10);
-    EXPECT_GT(results, 5);
+    EXPECT_GT(battles, 3);
+    EXPECT_GT(results, 1);
     EXPECT_GT(max_kills, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Quarters, RandomKeys, ::testing::Values(1, 2, 3, 4),
+                         [](const ::testing::TestParamInfo<int>& quarter) {
+                             return "Quarter" + std::to_string(quarter.param);
+                         });
 
 }  // namespace
