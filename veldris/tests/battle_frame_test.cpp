@@ -4,13 +4,17 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "battle_state.h"
 #include "device_holder.h"
 #include "platform/gfx/device.h"
 #include "platform/headless_host.h"
 #include "program_harness.h"
+#include "result_state.h"
 #include "scene_factory.h"
+#include "title_state.h"
+#include "veldris_test_device.h"
 
 namespace {
 
@@ -19,36 +23,22 @@ using platform::HeadlessHost;
 
 constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00;
 
-class BattleFrame : public ::testing::Test {
+// A 640 × 480 device published as the game's, and one state on it.
+class StateFrame : public ::testing::Test {
   protected:
     void SetUp() override {
         platform::SetCurrentHost(&host_);
         d3d_ = gfx::Direct3D::Create(32);
-        gfx::PresentParameters pp;
-        pp.back_buffer_width = 640;
-        pp.back_buffer_height = 480;
-        pp.windowed = 1;
-        pp.enable_auto_depth_stencil = 1;
-        pp.auto_depth_stencil_format = gfx::Format::D16;
-        d3d_->CreateDevice(0, gfx::DeviceType::Hal, nullptr, gfx::kCreateHardwareVertexProcessing,
-                           &pp, &device_);
+        device_ = veldris_test::CreateDevice(d3d_, 640, 480);
         veldris::ActiveDevice = device_;
-        battle_ = dynamic_cast<veldris::BattleState*>(veldris::SceneStateFactory(2));
-        battle_->Init();
-        start_ = host_.Time();
     }
     void TearDown() override {
-        battle_->Destroy();
         veldris::ActiveDevice = nullptr;
         device_->Release();
         d3d_->Release();
         platform::SetCurrentHost(nullptr);
     }
-    // One pass at the battle clock t, then the frame.
-    HeadlessHost::CapturedFrame FrameAt(std::uint32_t t) {
-        host_.SetTime(start_ + t);
-        battle_->Update();
-        battle_->Draw();
+    HeadlessHost::CapturedFrame Frame() const {
         const platform::FrameView view = device_->BackBuffer();
         HeadlessHost::CapturedFrame f;
         f.width = view.width;
@@ -67,6 +57,27 @@ class BattleFrame : public ::testing::Test {
     HeadlessHost host_;
     gfx::Direct3D* d3d_ = nullptr;
     gfx::Device* device_ = nullptr;
+};
+
+class BattleFrame : public StateFrame {
+  protected:
+    void SetUp() override {
+        StateFrame::SetUp();
+        battle_ = dynamic_cast<veldris::BattleState*>(veldris::SceneStateFactory(2));
+        battle_->Init();
+        start_ = host_.Time();
+    }
+    void TearDown() override {
+        battle_->Destroy();
+        StateFrame::TearDown();
+    }
+    // One pass at the battle clock t, then the frame.
+    HeadlessHost::CapturedFrame FrameAt(std::uint32_t t) {
+        host_.SetTime(start_ + t);
+        battle_->Update();
+        battle_->Draw();
+        return Frame();
+    }
     veldris::BattleState* battle_ = nullptr;
     std::uint32_t start_ = 0;
 };
@@ -144,6 +155,54 @@ TEST_F(BattleFrame, ScoreDigitsShowOverTheBackground) {
         for (int x : {0, 32, 64}) {
             EXPECT_EQ(veldris_test::ReadDigit(f, sheet, background, x, 0), 0) << t << " " << x;
         }
+    }
+}
+
+// The result shows the last three digits of the count: 7 as 007, 1234 as 234.
+TEST_F(StateFrame, ResultShowsTheLastThreeDigits) {
+    const auto sheet = veldris_test::LoadPicture("Image/number.dds");
+    const auto background = veldris_test::LoadPicture("Image/result4.bmp");
+    for (const auto& [kills, shown] :
+         {std::pair{7, "007"}, std::pair{1234, "234"}, std::pair{120, "120"}}) {
+        auto* result = dynamic_cast<veldris::ResultState*>(veldris::SceneStateFactory(3));
+        ASSERT_NE(result, nullptr);
+        result->Init();
+        result->SetScore(kills);
+        result->Draw();
+        const auto f = Frame();
+        std::string digits;
+        for (int x : {200, 232, 264}) {
+            digits +=
+                static_cast<char>('0' + veldris_test::ReadDigit(f, sheet, background, x, 210));
+        }
+        EXPECT_EQ(digits, shown);
+        // Drawn from (0, 0, 639, 479): the last column and row stay black.
+        EXPECT_EQ(Rgb(f, 639, 100), 0u);
+        EXPECT_EQ(Rgb(f, 100, 479), 0u);
+        EXPECT_EQ(Rgb(f, 638, 100), background.At(638, 100) & 0xFFFFFF);
+        result->Destroy();
+    }
+}
+
+// The test states, reachable only through the factory: additive pictures over black.
+TEST_F(StateFrame, TestStatesDrawTheirQuads) {
+    EXPECT_NE(dynamic_cast<veldris::TitleState*>(veldris::SceneStateFactory(4)), nullptr);
+    EXPECT_EQ(veldris::SceneStateFactory(5), nullptr);
+    const struct {
+        int type;
+        bool second_quad;
+    } cases[] = {{1, false}, {0, true}};
+    for (const auto& c : cases) {
+        veldris::SceneState* state = veldris::SceneStateFactory(c.type);
+        state->Init();
+        state->Draw();
+        const auto f = Frame();
+        EXPECT_EQ(Rgb(f, 50, 50), 0u) << c.type;
+        EXPECT_NE(Rgb(f, 150, 150), 0u) << c.type;  // Sora
+        EXPECT_EQ(Rgb(f, 99, 150), 0u) << c.type;
+        EXPECT_EQ(Rgb(f, 450, 450) != 0, c.second_quad) << c.type;  // Mori
+        EXPECT_EQ(state->GetState(), 0);
+        state->Destroy();
     }
 }
 

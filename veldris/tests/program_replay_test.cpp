@@ -160,6 +160,8 @@ TEST(ProgramReplay, EnterHeldThroughTitleABattleWithoutKeysAndTheResult) {
 // removed for lack of hit points, on the result's digits; then Enter to the title and a new
 // battle from 0.
 struct SteeredBattle {
+    int turned_laser_boxes = 0;
+    int turned_lasers = 0;
     int kills = -1;
     int kills_before_109s = -1;
     std::int32_t last_clock = -1;
@@ -209,6 +211,17 @@ SteeredBattle PlaySteeredBattle(bool escape_at_end) {
                 }
                 out.last_clock = b->Clock();
                 watch.Look(*b);
+                // Lasers fly as the ship was turned; their boxes keep the identity.
+                const veldris::CollisionList& shots = *b->Battle()->Shots();
+                for (std::int32_t i = 0; i < shots.Count(); ++i) {
+                    if (const veldris::CollisionEntry* e = shots.GetEntry(i)) {
+                        const auto& m = e->Box()->rotation.m;
+                        out.turned_laser_boxes += m[0][0] != 1 || m[0][2] != 0 || m[1][1] != 1;
+                        const veldris::ObjectBase* laser = b->Objects()->Get(e->ObjectId());
+                        const auto& d = const_cast<veldris::ObjectBase*>(laser)->GetDirection();
+                        out.turned_lasers += d.x != 0 || d.y != 0;
+                    }
+                }
                 out.kills = b->Battle()->GetKills();
                 out.alive_at_end = b->Battle()->Enemies()->LiveCount();
                 // 2.4 s cycles: right, up (dives), left, down (climbs), 0.6 s each.
@@ -249,6 +262,8 @@ TEST(ProgramReplay, SteeredBattleCountsItsKillsTheSameTwiceAndEscapeInTheEndPass
     EXPECT_GT(first.kills, 5);
     EXPECT_EQ(first.kills, first.shot_down);
     EXPECT_EQ(first.shot_down + first.left + first.alive_at_end, 120);
+    EXPECT_GT(first.turned_lasers, 0);
+    EXPECT_EQ(first.turned_laser_boxes, 0);
     EXPECT_EQ(first.digits, ThreeDigits(first.kills));
     EXPECT_EQ(first.next_battle_kills, 0);
     EXPECT_GE(first.next_battle_clock, 0);

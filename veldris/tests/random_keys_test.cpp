@@ -18,6 +18,7 @@
 #include "result_state.h"
 #include "scene_director.h"
 #include "scene_factory.h"
+#include "veldris_test_device.h"
 
 namespace {
 
@@ -36,15 +37,8 @@ TEST_P(RandomKeys, AQuarterHourOfRandomKeysInVirtualTime) {
     platform::WindowHandle window = platform::CreateWindowEx(
         0, wc.class_name, "Veldris", platform::kWsVisible, 0, 0, 646, 505, nullptr, wc.instance);
     gfx::Direct3D* d3d = gfx::Direct3D::Create(32);
-    gfx::PresentParameters pp;
-    pp.back_buffer_width = 160;
-    pp.back_buffer_height = 120;
-    pp.windowed = 1;
-    pp.enable_auto_depth_stencil = 1;
-    pp.auto_depth_stencil_format = gfx::Format::D16;
-    gfx::Device* device = nullptr;
-    ASSERT_TRUE(gfx::Succeeded(d3d->CreateDevice(
-        0, gfx::DeviceType::Hal, window, gfx::kCreateHardwareVertexProcessing, &pp, &device)));
+    gfx::Device* device = veldris_test::CreateDevice(d3d, 160, 120, window);
+    ASSERT_NE(device, nullptr);
     veldris::ActiveDevice = device;
 
     auto* director = new veldris::SceneDirector(veldris::SceneStateFactory);
