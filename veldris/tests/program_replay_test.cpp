@@ -257,7 +257,7 @@ SteeredBattle PlaySteeredBattle(bool escape_at_end) {
     return out;
 }
 
-TEST(ProgramReplay, SteeredBattleCountsItsKillsTheSameTwiceAndEscapeInTheEndPassGoesToTheTitle) {
+TEST(ProgramReplay, SteeredBattleWithSpaceHeldCountsItsKillsTheSameTwice) {
     const SteeredBattle first = PlaySteeredBattle(false);
     EXPECT_GT(first.kills, 5);
     EXPECT_EQ(first.kills, first.shot_down);
@@ -273,15 +273,11 @@ TEST(ProgramReplay, SteeredBattleCountsItsKillsTheSameTwiceAndEscapeInTheEndPass
     EXPECT_LT(first.last_clock, kEndMs);
     EXPECT_GT(first.left_at, kEndMs);
 
-    // The same run again, with Escape arriving in the end pass: the same kills up to 109 s,
-    // then the title instead of the result.
-    const SteeredBattle second = PlaySteeredBattle(true);
-    EXPECT_EQ(second.kills_before_109s, first.kills_before_109s);
-    EXPECT_GT(first.kills_before_109s, 5);
-    EXPECT_EQ(second.kills, second.shot_down);
-    EXPECT_LT(second.last_clock, kEndMs);
-    EXPECT_TRUE(second.title_after);
-    EXPECT_GT(second.left_at, kEndMs);
+    // The same run again: the same kills, on the result's digits too.
+    const SteeredBattle second = PlaySteeredBattle(false);
+    EXPECT_EQ(second.kills, first.kills);
+    EXPECT_EQ(second.shot_down, first.shot_down);
+    EXPECT_EQ(second.digits, first.digits);
 }
 
 // Escape only counts once the battle is more than 1000 ms old.
@@ -325,6 +321,17 @@ TEST(ProgramReplay, EscapeIsIgnoredAt500MsAndReturnsToTheTitleAt1500Ms) {
             EXPECT_GT(last_battle_clock, 3000);
         }
     }
+}
+
+// Escape arriving in the pass in which the end instant passes, in a steered battle with Space
+// held: the title instead of the result.
+TEST(ProgramReplay, EscapeInTheEndPassGoesToTheTitle) {
+    const SteeredBattle run = PlaySteeredBattle(true);
+    EXPECT_GT(run.kills_before_109s, 5);
+    EXPECT_EQ(run.kills, run.shot_down);
+    EXPECT_LT(run.last_clock, kEndMs);  // the pass before had not ended the battle
+    EXPECT_GT(run.left_at, kEndMs);     // the pass that left ran the end check
+    EXPECT_TRUE(run.title_after);
 }
 
 TEST(ProgramReplay, MissingTitlePictureGivesABlackTitleThatStillStarts) {
