@@ -186,7 +186,10 @@ TEST_F(StateFrame, ResultShowsTheLastThreeDigits) {
 
 // The test states, reachable only through the factory: additive pictures over black.
 TEST_F(StateFrame, TestStatesDrawTheirQuads) {
-    EXPECT_NE(dynamic_cast<veldris::TitleState*>(veldris::SceneStateFactory(4)), nullptr);
+    veldris::SceneState* title = veldris::SceneStateFactory(4);
+    EXPECT_NE(dynamic_cast<veldris::TitleState*>(title), nullptr);
+    title->Init();
+    title->Destroy();
     EXPECT_EQ(veldris::SceneStateFactory(5), nullptr);
     const struct {
         int type;

@@ -395,7 +395,8 @@ MeshRun RunWithMeshes() {
                 for (std::uint32_t i = 0; i < 3; ++i) {
                     out.ship_textured[i] = i < ship->SubsetCount() && ship->SubsetTexture(i);
                 }
-                veldris::ObjectBase* e = b->Objects()->Get(1);  // the first enemy
+                // The first enemy (ids must stay below the count: nothing checks them).
+                veldris::ObjectBase* e = b->Objects()->Count() > 1 ? b->Objects()->Get(1) : nullptr;
                 if (e != nullptr && first_spawn != 0 &&
                     b->Clock() - static_cast<std::int32_t>(first_spawn) >= 3500) {
                     // A1 at (1, 1.5, 9.8) and later: its centre on the screen.
