@@ -18,6 +18,7 @@ class SceneDirector {
     virtual int Destroy();
     // Sleeps 33 ms minus the time since the previous call, when that is positive.
     virtual int Pace();
+    SceneState* Current() const { return state_; }
 
   private:
     StateFactory factory_;

@@ -1,31 +1,27 @@
 #include "scene_factory.h"
 
-#include "device_holder.h"
+#include "battle_state.h"
+#include "result_state.h"
+#include "test_states.h"
+#include "title_state.h"
 
 namespace veldris {
-namespace {
-
-class BlackScreenState : public SceneState {
-  public:
-    int Destroy() override {
-        delete this;
-        return 0;
-    }
-    int Init() override { return 0; }
-    int Update() override { return 0; }
-    int Draw() override {
-        ActiveDevice->Clear(0, nullptr, platform::gfx::kClearTarget | platform::gfx::kClearZBuffer,
-                            0xFF000000u, 1.0f, 0);
-        return 0;
-    }
-    int GetState() override { return 0; }
-    SceneState* Next() override { return nullptr; }
-};
-
-}  // namespace
 
 SceneState* SceneStateFactory(int type) {
-    return type == 4 ? new BlackScreenState() : nullptr;
+    switch (type) {
+        case 0:
+            return new BlendTestState();
+        case 1:
+            return new QuadTestState();
+        case 2:
+            return new BattleState();
+        case 3:
+            return new ResultState();
+        case 4:
+            return new TitleState();
+        default:
+            return nullptr;
+    }
 }
 
 }  // namespace veldris

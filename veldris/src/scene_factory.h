@@ -4,8 +4,8 @@
 
 namespace veldris {
 
-// Type 4 is the first state. Until the title, battle and result screens join it, that first
-// state is a black screen that stays until the window closes.
+// 0 blend test, 1 quad test, 2 battle, 3 result, 4 title (the first state); null for any
+// other type. The state is not initialised.
 SceneState* SceneStateFactory(int type);
 
 }  // namespace veldris

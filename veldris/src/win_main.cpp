@@ -1,5 +1,7 @@
 #include "win_main.h"
 
+#include <utility>
+
 #include "device_holder.h"
 #include "platform/gfx/device.h"
 #include "platform/message.h"
@@ -13,6 +15,7 @@ namespace {
 namespace gfx = platform::gfx;
 
 int QuitRequested = 0;
+PassHook g_pass_hook;
 
 // Frames a display may queue ahead of the one it shows; the loop paces itself by its sleep.
 constexpr std::uint32_t kQueuedFrames = 3;
@@ -114,6 +117,9 @@ int RunVeldris(platform::InstanceHandle instance, StateFactory factory) {
             QuitRequested = 1;
         }
         PresentFrame(director, device, &params);
+        if (g_pass_hook) {
+            g_pass_hook(director->Current());
+        }
         director->Pace();
     }
     director->Destroy();
@@ -123,6 +129,10 @@ int RunVeldris(platform::InstanceHandle instance, StateFactory factory) {
     device->Release();
     platform::UnregisterClass(kWindowTitle);
     return 0;
+}
+
+void SetPassHook(PassHook hook) {
+    g_pass_hook = std::move(hook);
 }
 
 int WinMain(platform::InstanceHandle instance) {

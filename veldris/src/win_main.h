@@ -1,5 +1,7 @@
 #pragma once
 // Veldris's program entry: the window, the device, the director and the frame loop.
+#include <functional>
+
 #include "platform/window.h"
 #include "scene_state.h"
 
@@ -12,5 +14,9 @@ int WinMain(platform::InstanceHandle instance);
 
 // WinMain with the states a test hands the director.
 int RunVeldris(platform::InstanceHandle instance, StateFactory factory);
+
+// Called after every pass's present with the state then current, for the program's tests.
+using PassHook = std::function<void(SceneState* current)>;
+void SetPassHook(PassHook hook);
 
 }  // namespace veldris

@@ -1,5 +1,7 @@
 #include "x_mesh.h"
 
+#include <cstdio>
+
 #include "device_holder.h"
 #include "platform/gfx/texture_loader.h"
 #include "platform/message_box.h"
@@ -25,8 +27,13 @@ int XMesh::Destroy() {
 int XMesh::Load(const std::string& path) {
     gfx::MaterialBuffer* buffer = nullptr;
     std::uint32_t count = 0;
-    if (gfx::Failed(gfx::LoadMeshFromX(path.c_str(), gfx::kMeshManaged, ActiveDevice, &buffer,
-                                       &count, &mesh_))) {
+    const gfx::Result loaded =
+        gfx::LoadMeshFromX(path.c_str(), gfx::kMeshManaged, ActiveDevice, &buffer, &count, &mesh_);
+    if (gfx::Failed(loaded)) {
+        // A file that does not parse has had its line from the loader; a missing one gets it here.
+        if (loaded == gfx::kErrNotFound) {
+            std::fprintf(stderr, "%s: no such mesh file\n", path.c_str());
+        }
         return 1;
     }
     subset_count_ = count;

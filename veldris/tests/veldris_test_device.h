@@ -10,6 +10,21 @@ namespace veldris_test {
 
 namespace gfx = platform::gfx;
 
+// A device of the given back-buffer size with a D16 depth buffer, as the game makes it.
+inline gfx::Device* CreateDevice(gfx::Direct3D* d3d, int width, int height,
+                                 platform::WindowHandle window = nullptr) {
+    gfx::PresentParameters pp;
+    pp.back_buffer_width = static_cast<std::uint32_t>(width);
+    pp.back_buffer_height = static_cast<std::uint32_t>(height);
+    pp.windowed = 1;
+    pp.enable_auto_depth_stencil = 1;
+    pp.auto_depth_stencil_format = gfx::Format::D16;
+    gfx::Device* device = nullptr;
+    d3d->CreateDevice(0, gfx::DeviceType::Hal, window, gfx::kCreateHardwareVertexProcessing, &pp,
+                      &device);
+    return device;
+}
+
 struct DeviceFixture {
     platform::HeadlessHost host;
     gfx::Direct3D* d3d = nullptr;
@@ -18,14 +33,7 @@ struct DeviceFixture {
     DeviceFixture() {
         platform::SetCurrentHost(&host);
         d3d = gfx::Direct3D::Create(32);
-        gfx::PresentParameters pp;
-        pp.back_buffer_width = 64;
-        pp.back_buffer_height = 64;
-        pp.windowed = 1;
-        pp.enable_auto_depth_stencil = 1;
-        pp.auto_depth_stencil_format = gfx::Format::D16;
-        d3d->CreateDevice(0, gfx::DeviceType::Hal, nullptr, gfx::kCreateHardwareVertexProcessing,
-                          &pp, &device);
+        device = CreateDevice(d3d, 64, 64);
         veldris::ActiveDevice = device;
         const gfx::Matrix projection = gfx::MatrixPerspectiveFovLH(1.0f, 1.0f, 0.1f, 20.0f);
         device->SetTransform(gfx::TransformState::Projection, &projection);
