@@ -157,6 +157,9 @@ Journey Fly(const std::vector<Leg>& legs, std::uint64_t max_frames) {
 }
 
 TEST(WholeGame, StageTwoByAutopilotThenStageFiveToGameOver) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "minutes under the thread checker; the soak and the random keys stand for it";
+#endif
     const Journey j =
         Fly({{2, true, false, kSceneStageClear}, {5, false, false, kSceneGameOver}}, 12000);
     const std::vector<std::int32_t> want = {
