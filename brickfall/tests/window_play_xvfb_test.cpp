@@ -8,7 +8,6 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "program_harness.h"
 #include "win_main.h"
@@ -23,6 +22,7 @@ using namespace std::chrono_literals;
 using platform::xtest::ArtifactDir;
 using platform::xtest::FindWindowTitled;
 using platform::xtest::Grab;
+using platform::xtest::GrabUntil;
 using platform::xtest::Screenshot;
 using platform::xtest::Shell;
 
@@ -104,7 +104,16 @@ TEST(WindowPlay, TitleServePlayGameOverAndASecondStart) {
         Shell("xdotool mousemove " + std::to_string(wx + x) + " " + std::to_string(wy + y) +
               "; sleep 0.1");
     };
-    std::this_thread::sleep_for(1s);
+    // The title: the red status line, no blocks.
+    const auto shows_title = [](const Screenshot& s) {
+        return s.width == 640 && s.height == 480 && StatusPixels(s, false) > 150 &&
+               GridPixels(s) == 0;
+    };
+    const Screenshot title = GrabUntil(window, shots / "brickfall_title.png", shows_title);
+    ASSERT_EQ(title.width, 640);
+    ASSERT_EQ(title.height, 480);
+    EXPECT_GT(StatusPixels(title, false), 150);  // the red line
+    EXPECT_EQ(GridPixels(title), 0);             // quiet: no blocks
 
     // A second start while the first runs ends at once, silently.
     const auto second_start = std::chrono::steady_clock::now();
@@ -114,22 +123,24 @@ TEST(WindowPlay, TitleServePlayGameOverAndASecondStart) {
     EXPECT_LT(second_time, 5s);
     EXPECT_EQ(Shell("xdotool search --name 'Brickfall for' | wc -l"), "1");
 
-    const Screenshot title = Grab(window, shots / "brickfall_title.png");
-    ASSERT_EQ(title.width, 640);
-    ASSERT_EQ(title.height, 480);
-    EXPECT_GT(StatusPixels(title, false), 150);  // the red line
-    EXPECT_EQ(GridPixels(title), 0);             // quiet: no blocks
-
     // Into the window, click, Enter: stage 1 waits for the serve.
     move(320, 470);
     Shell("xdotool click 1; sleep 0.2");
     Tap("Return");
     move(200, 470);
-    std::this_thread::sleep_for(300ms);
-    const Screenshot serve = Grab(window, shots / "brickfall_serve.png");
+    // The paddle follows the mouse: its blue bar centred near x 200 on y 460 ... 469.
+    const auto paddle_at_200 = [&](const Screenshot& s) {
+        return (s.At(200, 464) & 0xFFFFFF) != (title.At(200, 464) & 0xFFFFFF) &&
+               (s.At(420, 464) & 0xFFFFFF) == (title.At(420, 464) & 0xFFFFFF);
+    };
+    const Screenshot serve =
+        GrabUntil(window, shots / "brickfall_serve.png", [&](const Screenshot& s) {
+            return s.width == 640 && s.height == 480 && StatusPixels(s, true) > 150 &&
+                   GridPixels(s) > 20000 && paddle_at_200(s);
+        });
+    ASSERT_EQ(serve.pixels.size(), title.pixels.size());
     EXPECT_GT(StatusPixels(serve, true), 150);
     EXPECT_GT(GridPixels(serve), 20000);  // the rows of tiles
-    // The paddle follows the mouse: its blue bar centred near x 200 on y 460 ... 469.
     EXPECT_NE(serve.At(200, 464) & 0xFFFFFF, title.At(200, 464) & 0xFFFFFF);
     EXPECT_EQ(serve.At(420, 464) & 0xFFFFFF, title.At(420, 464) & 0xFFFFFF);
 
@@ -156,13 +167,20 @@ TEST(WindowPlay, TitleServePlayGameOverAndASecondStart) {
     // The chord's G ends the game (in play); the text keeps the play colour.
     Tap("space");
     Tap("ctrl shift alt g");
-    const Screenshot over = Grab(window, shots / "brickfall_game_over.png");
+    const Screenshot over =
+        GrabUntil(window, shots / "brickfall_game_over.png", [](const Screenshot& s) {
+            return s.width == 640 && s.height == 480 && StatusPixels(s, true) > 150 &&
+                   StatusPixels(s, false) == 0 && GridPixels(s) == 0;
+        });
     EXPECT_GT(StatusPixels(over, true), 150);
     EXPECT_EQ(StatusPixels(over, false), 0);
     EXPECT_EQ(GridPixels(over), 0);
 
     Tap("space");
-    const Screenshot again = Grab(window, shots / "brickfall_title_again.png");
+    const Screenshot again =
+        GrabUntil(window, shots / "brickfall_title_again.png", [](const Screenshot& s) {
+            return s.width == 640 && s.height == 480 && StatusPixels(s, false) > 150;
+        });
     EXPECT_GT(StatusPixels(again, false), 150);
 
     // The window's close (SIGTERM reaches the program as a close request) ends it cleanly.

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <future>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "../src/sdl/message_box.h"
@@ -31,15 +30,8 @@ fs::path ArtifactDir() {
 
 // A window mapped a moment ago may not be painted yet: grab until it shows something.
 xtest::Screenshot GrabPainted(const std::string& window, const fs::path& png) {
-    xtest::Screenshot shot;
-    for (int attempt = 0; attempt < 30; ++attempt) {
-        shot = xtest::Grab(window, png);
-        if (shot.DistinctColors() > 1) {
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return shot;
+    return xtest::GrabUntil(window, png,
+                            [](const xtest::Screenshot& s) { return s.DistinctColors() > 1; });
 }
 
 class MessageBoxOnX : public testing::Test {
@@ -181,14 +173,15 @@ TEST_F(MessageBoxOnX, FocusGoesBackToTheOwner) {
     ASSERT_NE(owner, nullptr) << SDL_GetError();
     SDL_RaiseWindow(owner);
     SDL_SetWindowInputFocus(owner);
-    xtest::Shell("sleep 0.3");
-    ASSERT_EQ(xtest::Shell("xdotool getwindowfocus getwindowname 2>/dev/null"), "owner");
+    const auto owner_focused = [] {
+        SDL_PumpEvents();
+        return xtest::Shell("xdotool getwindowfocus getwindowname 2>/dev/null") == "owner";
+    };
+    ASSERT_TRUE(xtest::WaitUntil(owner_focused));
     const int answer = Show(owner, "設定を変更しました。", "変更", platform::kMbOk,
                             [&](const std::string&) { xtest::Shell("xdotool key Escape"); });
     EXPECT_EQ(answer, platform::kIdOk);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    SDL_PumpEvents();
-    EXPECT_EQ(xtest::Shell("xdotool getwindowfocus getwindowname 2>/dev/null"), "owner");
+    EXPECT_TRUE(xtest::WaitUntil(owner_focused)) << "the owner did not get the keyboard back";
     SDL_DestroyWindow(owner);
 }
 

@@ -54,11 +54,14 @@ TEST_F(QuorvaneOnX, TheLaunchDialogTakesAClickAndEnter) {
     ASSERT_TRUE(program_.Start(GAME_PROGRAM_PATH, dir_));
     const std::string window = xtest::FindWindowTitled("起動オプション", 20s, program_.pid());
     ASSERT_FALSE(window.empty()) << "the launch dialog did not appear";
-    std::this_thread::sleep_for(300ms);
     const fs::path shots = xtest::ArtifactDir(fs::current_path() / "xvfb_shots");
     fs::create_directories(shots);
-    const xtest::Screenshot before = xtest::Grab(window, shots / "launch_dialog.png");
     const platform::DialogLayout layout = platform::LayoutDialog(LaunchDialogTemplate());
+    const xtest::Screenshot before =
+        xtest::GrabUntil(window, shots / "launch_dialog.png", [&](const xtest::Screenshot& s) {
+            return s.width == layout.width && s.height == layout.height &&
+                   s.Matching(0x000000, 0x40) > 200;
+        });
     ASSERT_EQ(before.width, layout.width);
     ASSERT_EQ(before.height, layout.height);
     EXPECT_GT(before.Matching(0x000000, 0x40), 200);  // the labels' ink
@@ -69,17 +72,23 @@ TEST_F(QuorvaneOnX, TheLaunchDialogTakesAClickAndEnter) {
     const int y = (box.top + box.bottom) / 2;
     xtest::Shell("xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
                  std::to_string(y));
-    std::this_thread::sleep_for(150ms);
     xtest::Shell("xdotool click 1");
-    std::this_thread::sleep_for(400ms);
-    const xtest::Screenshot after = xtest::Grab(window, shots / "launch_dialog_checked.png");
-    int marked = 0;
-    for (int py = y - 3; py <= y + 3; ++py) {
-        for (int px = box.left + 3; px <= box.left + 9; ++px) {
-            marked += (after.At(px, py) & 0xFF) < 0x80;
+    const auto marked = [&](const xtest::Screenshot& s) {
+        int dark = 0;
+        for (int py = y - 3; py <= y + 3; ++py) {
+            for (int px = box.left + 3; px <= box.left + 9; ++px) {
+                dark += (s.At(px, py) & 0xFF) < 0x80;
+            }
         }
-    }
-    EXPECT_GT(marked, 6) << "no check mark after the click";
+        return dark;
+    };
+    const xtest::Screenshot after = xtest::GrabUntil(
+        window, shots / "launch_dialog_checked.png", [&](const xtest::Screenshot& s) {
+            return s.width == layout.width && s.height == layout.height && marked(s) > 6;
+        });
+    ASSERT_EQ(after.width, layout.width);
+    ASSERT_EQ(after.height, layout.height);
+    EXPECT_GT(marked(after), 6) << "no check mark after the click";
     xtest::Shell("xdotool key Return");
     // The game window, titled with its frame rate (17 ms frames), shows the opening; Escape,
     // as a person presses it, quits.

@@ -57,14 +57,8 @@ int CatcherLeft(const Screenshot& s) {
 // Grabs until `ready` holds or the time is up; the last screenshot either way.
 Screenshot GrabWhen(const std::string& window, const std::string& name,
                     const std::function<bool(const Screenshot&)>& ready,
-                    std::chrono::milliseconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    Screenshot s = Grab(window, Shots() / name);
-    while (!ready(s) && std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(100ms);
-        s = Grab(window, Shots() / name);
-    }
-    return s;
+                    std::chrono::milliseconds timeout = 20s) {
+    return platform::xtest::GrabUntil(window, Shots() / name, ready, timeout);
 }
 
 TEST(ProgramTest, TitleOptionsAGameAClearALossAndExitInARealWindow) {
@@ -81,10 +75,13 @@ TEST(ProgramTest, TitleOptionsAGameAClearALossAndExitInARealWindow) {
     }
     const std::string window = platform::xtest::FindWindowTitled("Tavulora", 15s, pid);
     ASSERT_FALSE(window.empty()) << "no game window";
-    std::this_thread::sleep_for(1s);
-
     // The title, scaled into the 634 x 448 client area; the marker beside START.
-    const Screenshot title = Grab(window, Shots() / "title.png");
+    const Screenshot title = GrabWhen(window, "title.png", [](const Screenshot& s) {
+        return s.width == 634 && s.height == 448 &&
+               Channel(s.At(20, 120), 0) > Channel(s.At(20, 120), 16) &&
+               s.Matching(0xFFD23C, 40) > 150;
+    });
+    ASSERT_FALSE(title.pixels.empty());
     EXPECT_EQ(title.width, 634);
     EXPECT_EQ(title.height, 448);
     const std::uint32_t sky = title.At(20, 120);
@@ -93,7 +90,9 @@ TEST(ProgramTest, TitleOptionsAGameAClearALossAndExitInARealWindow) {
 
     Tap("Down");
     Tap("z");  // OPTION
-    const Screenshot options = Grab(window, Shots() / "options.png");
+    const Screenshot options = GrabWhen(window, "options.png", [&](const Screenshot& s) {
+        return s.Matching(sky & 0xFFFFFF, 12) < 1000;
+    });
     EXPECT_LT(options.Matching(sky & 0xFFFFFF, 12), 1000) << "the options page replaced the sky";
 
     Tap("z");     // the play-mode row
@@ -114,46 +113,66 @@ TEST(ProgramTest, TitleOptionsAGameAClearALossAndExitInARealWindow) {
     Tap("Down");
     Tap("z");  // BACK
     Tap("z");  // START
-    std::this_thread::sleep_for(500ms);
-    const Screenshot play = Grab(window, Shots() / "play.png");
+    const Screenshot play = GrabWhen(window, "play.png", [](const Screenshot& s) {
+        return CatcherLeft(s) >= 25 && CatcherLeft(s) <= 40;
+    });
     const int start_x = CatcherLeft(play);
     EXPECT_GE(start_x, 25);
     EXPECT_LE(start_x, 40);
     Hold("Right", 1.0);
-    const Screenshot moved = Grab(window, Shots() / "play_moved.png");
+    const Screenshot moved = GrabWhen(window, "play_moved.png", [&](const Screenshot& s) {
+        return CatcherLeft(s) > start_x + 60;
+    });
     EXPECT_GT(CatcherLeft(moved), start_x + 60) << "Right moves the catcher";
 
     // Q adds 100 a frame while held in Play: a short press clears stage 1 (250); the clear screen
     // ignores it.
     Hold("q", 0.25);
-    const Screenshot banner = Grab(window, Shots() / "clear_banner.png");
+    const Screenshot banner = GrabWhen(window, "clear_banner.png", [](const Screenshot& s) {
+        return s.Matching(0xF08C3C, 40) > 3000;
+    });
     EXPECT_GT(banner.Matching(0xF08C3C, 40), 3000) << "the orange STAGE CLEAR banner";
-    std::this_thread::sleep_for(1800ms);
-    const Screenshot result = Grab(window, Shots() / "clear_result.png");
+    const Screenshot result = GrabWhen(window, "clear_result.png", [](const Screenshot& s) {
+        return s.Matching(0xF08C3C, 40) < 500;
+    });
     EXPECT_LT(result.Matching(0xF08C3C, 40), 500) << "the banner is over";
     Tap("z");
-    std::this_thread::sleep_for(300ms);
-    Grab(window, Shots() / "stage2.png");
+    const Screenshot stage2 =
+        GrabWhen(window, "stage2.png", [](const Screenshot& s) { return CatcherLeft(s) >= 0; });
+    EXPECT_GE(CatcherLeft(stage2), 0) << "Z starts stage 2";
 
     // W fills the gauge until the stage is lost: the failed banner, then the result.
     Shell("xdotool keydown w");
-    // The banner crosses the middle of the play field, whose sky still shows above it.
+    // The banner's purple crosses the middle of the play field from end to end (not a cat's
+    // outline), whose sky still shows above it.
     const auto failed_banner = [](const Screenshot& s) {
-        const std::uint32_t in_banner = s.At(90, 224), above = s.At(20, 120);
-        return Channel(in_banner, 16) < 130 && Channel(above, 16) > 120 &&
-               Channel(above, 0) > Channel(above, 16) + 20;
+        const auto purple = [&](int x, int y) {
+            const std::uint32_t p = s.At(x, y);
+            return Channel(p, 16) < 130 && Channel(p, 0) > Channel(p, 16) + 30;
+        };
+        const std::uint32_t above = s.At(20, 120);
+        return purple(90, 215) && purple(90, 224) && purple(545, 215) && purple(545, 224) &&
+               Channel(above, 16) > 120 && Channel(above, 0) > Channel(above, 16) + 20;
     };
     const Screenshot failed = GrabWhen(window, "failed_banner.png", failed_banner, 12s);
     Shell("xdotool keyup w");
     EXPECT_TRUE(failed_banner(failed));
-    std::this_thread::sleep_for(2s);
-    const Screenshot over = Grab(window, Shots() / "failed_over.png");
+    // The result page: no sky (the gauge's marker in play has the cursor's yellow too).
+    const auto result_page = [&](const Screenshot& s) {
+        return s.Matching(sky & 0xFFFFFF, 12) < 1000 && s.Matching(0xFFD23C, 40) > 100;
+    };
+    const Screenshot over = GrabWhen(window, "failed_over.png", result_page);
+    EXPECT_LT(over.Matching(sky & 0xFFFFFF, 12), 1000) << "the result page";
     EXPECT_GT(over.Matching(0xFFD23C, 40), 100) << "the choice cursor";
     Tap("Down");  // TITLE
     Grab(window, Shots() / "failed_title.png");
     Tap("z");
-    const Screenshot back = Grab(window, Shots() / "back_at_title.png");
+    // The title's sky, without the catcher of a new game.
+    const Screenshot back = GrabWhen(window, "back_at_title.png", [&](const Screenshot& s) {
+        return s.Matching(sky & 0xFFFFFF, 12) > 1000 && CatcherLeft(s) < 0;
+    });
     EXPECT_GT(back.Matching(sky & 0xFFFFFF, 12), 1000) << "the title again";
+    EXPECT_LT(CatcherLeft(back), 0) << "not a new game";
 
     Tap("Down");
     Tap("Down");

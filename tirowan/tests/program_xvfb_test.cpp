@@ -22,7 +22,7 @@ using namespace std::chrono_literals;
 
 using platform::xtest::ClickAt;
 using platform::xtest::FindWindowTitled;
-using platform::xtest::Grab;
+using platform::xtest::GrabUntil;
 using platform::xtest::Screenshot;
 using platform::xtest::Shell;
 
@@ -98,50 +98,61 @@ TEST_F(TirowanOnX, AnswersNoShowsTheTitleStartsARoundAndQuitsWithEscape) {
 
     const std::string game = FindWindowTitled("Tirowan", 15s, program_.pid());
     ASSERT_FALSE(game.empty()) << "the game window did not appear";
-    std::this_thread::sleep_for(1500ms);
-    const Screenshot title = Grab(game, ShotDir() / "xvfb_title.png");
+    // The title's pale yellow background with the logo and menu over it.
+    const auto shows_title = [](const Screenshot& s) {
+        return s.Matching(0xFFFF80, 4) > 640 * 480 / 5 && s.DistinctColors() > 200;
+    };
+    const Screenshot title = GrabUntil(game, ShotDir() / "xvfb_title.png", shows_title);
     ASSERT_EQ(title.width, 640);
     ASSERT_EQ(title.height, 480);
-    // The title's pale yellow background with the logo and menu over it.
-    EXPECT_GT(title.Matching(0xFFFF80, 4), 640 * 480 / 5);
-    EXPECT_GT(title.DistinctColors(), 200);
+    EXPECT_TRUE(shows_title(title));
 
     ClickAt(game, 300, 266);  // START
     ClickAt(game, 300, 386);  // NO: straight into a round
-    std::this_thread::sleep_for(4000ms);
-    const Screenshot round = Grab(game, ShotDir() / "xvfb_round.png");
+    // The round, once its fade-in is over: the bomb rests on the core at the picture's centre.
+    const auto shows_round = [](const Screenshot& s) {
+        const Spot bomb = FindBomb(s);
+        return s.Matching(0xFFFF80, 4) < 640 * 480 / 20 && s.DistinctColors() > 200 &&
+               bomb.pixels > 0 && Distance(bomb, 320, 240) < 6;
+    };
+    const Screenshot round = GrabUntil(game, ShotDir() / "xvfb_round.png", shows_round);
     ASSERT_EQ(round.pixels.size(), title.pixels.size());
     EXPECT_LT(round.Matching(0xFFFF80, 4), 640 * 480 / 20) << "still on the title";
     EXPECT_GT(round.DistinctColors(), 200);
+    ASSERT_TRUE(shows_round(round)) << "no bomb at rest on the core";
 
-    // The bomb rests on the core at the picture's centre. Pressed there, moved (synthetic motion,
-    // as remote desktops and tablets give) and held: it follows the pointer.
+    // Pressed there, moved (synthetic motion, as remote desktops and tablets give) and held: it
+    // follows the pointer. Each step stays within the bomb's grab radius of the last, and the
+    // next waits until the picture shows the bomb under the pointer, however slow the game runs.
     Shell("xdotool mousemove --window " + game + " 320 240");
-    std::this_thread::sleep_for(100ms);
     Shell("xdotool mousedown 1");
-    std::this_thread::sleep_for(150ms);
-    for (int step = 1; step <= 6; ++step) {
-        Shell("xdotool mousemove --window " + game + " " + std::to_string(320 - 20 * step) + " " +
-              std::to_string(240 - 15 * step));
-        std::this_thread::sleep_for(50ms);
+    Screenshot held;
+    bool following = true;
+    for (int step = 1; step <= 6 && following; ++step) {
+        const int x = 320 - 20 * step;
+        const int y = 240 - 15 * step;
+        Shell("xdotool mousemove --window " + game + " " + std::to_string(x) + " " +
+              std::to_string(y));
+        const auto under_pointer = [&](const Screenshot& s) {
+            const Spot bomb = FindBomb(s);
+            return bomb.pixels > 0 && Distance(bomb, x, y) < 6;
+        };
+        held = GrabUntil(game, ShotDir() / "xvfb_bomb_held.png", under_pointer);
+        following = under_pointer(held);
     }
-    std::this_thread::sleep_for(300ms);
-    const Screenshot held = Grab(game, ShotDir() / "xvfb_bomb_held.png");
     const Spot at_pointer = FindBomb(held);
     EXPECT_GT(at_pointer.pixels, 0) << "no bomb on the field";
     EXPECT_LT(Distance(at_pointer, 200, 150), 6)
         << "the bomb did not follow the pointer to "
         << "(200, 150): " << at_pointer.x << ", " << at_pointer.y;
     // Let go, it springs back toward the centre (320, 240): seen away from the pointer and
-    // nearer the centre within a few screenshots.
+    // nearer the centre.
     Shell("xdotool mouseup 1");
-    bool flew_back = false;
-    for (int shot = 0; shot < 10 && !flew_back; ++shot) {
-        const Screenshot flying = Grab(game, ShotDir() / "xvfb_bomb_flying.png");
-        const Spot bomb = FindBomb(flying);
-        flew_back =
-            bomb.pixels > 0 && Distance(bomb, 200, 150) > 15 && Distance(bomb, 320, 240) < 110;
-    }
+    const auto flying = [](const Screenshot& s) {
+        const Spot bomb = FindBomb(s);
+        return bomb.pixels > 0 && Distance(bomb, 200, 150) > 15 && Distance(bomb, 320, 240) < 110;
+    };
+    const bool flew_back = flying(GrabUntil(game, ShotDir() / "xvfb_bomb_flying.png", flying));
     EXPECT_TRUE(flew_back) << "the bomb did not fly back when let go";
 
     Shell("xdotool keydown Escape");  // the game window has the keyboard again

@@ -23,6 +23,7 @@ using namespace std::chrono_literals;
 using platform::xtest::ArtifactDir;
 using platform::xtest::FindWindowTitled;
 using platform::xtest::Grab;
+using platform::xtest::GrabUntil;
 using platform::xtest::MissingXTools;
 using platform::xtest::Screenshot;
 using platform::xtest::Shell;
@@ -88,8 +89,12 @@ TEST(WindowTest, VeldrisPlayedFromTitleThroughABattleToTheResultAndBack) {
     }
     const std::string window = FindWindowTitled("Veldris", 15s, pid);
     ASSERT_FALSE(window.empty()) << "no game window";
-    std::this_thread::sleep_for(1500ms);
-    const Screenshot title = Grab(window, shots / "veldris_title.png");
+    const auto shows = [](const platform::image::Image& picture) {
+        return [&picture](const Screenshot& s) {
+            return s.width == 640 && s.height == 480 && ShowsPicture(s, picture) > 0.95;
+        };
+    };
+    const Screenshot title = GrabUntil(window, shots / "veldris_title.png", shows(title_picture));
     ASSERT_EQ(title.width, 640);
     ASSERT_EQ(title.height, 480);
     EXPECT_GT(ShowsPicture(title, title_picture), 0.95);
@@ -102,7 +107,11 @@ TEST(WindowTest, VeldrisPlayedFromTitleThroughABattleToTheResultAndBack) {
           "; sleep 0.1; xdotool click 1; sleep 0.1");
     Shell("xdotool keydown Return; sleep 0.15; xdotool keyup Return");
     const auto battle_start = std::chrono::steady_clock::now();
-    const Screenshot early = Grab(window, shots / "veldris_battle_first_second.png");
+    const Screenshot early =
+        GrabUntil(window, shots / "veldris_battle_first_second.png", [&](const Screenshot& s) {
+            return s.width == 640 && s.height == 480 && ShowsPicture(s, title_picture) < 0.3 &&
+                   s.Matching(0x00FF00, 0) > 40 && s.Matching(0xFF0000, 0) > 500;
+        });
     EXPECT_LT(ShowsPicture(early, title_picture), 0.3);
     EXPECT_GT(early.Matching(0x00FF00, 0), 40);   // the reticle
     EXPECT_GT(early.Matching(0xFF0000, 0), 500);  // the grid
@@ -126,14 +135,8 @@ TEST(WindowTest, VeldrisPlayedFromTitleThroughABattleToTheResultAndBack) {
 
     // On to the result, a little after 110 s.
     steer_until(108s);
-    Screenshot result;
-    for (int i = 0; i < 40; ++i) {
-        result = Grab(window, shots / "veldris_result.png");
-        if (ShowsPicture(result, result_picture) > 0.95) {
-            break;
-        }
-        std::this_thread::sleep_for(500ms);
-    }
+    const Screenshot result =
+        GrabUntil(window, shots / "veldris_result.png", shows(result_picture), 30s);
     Shell("xdotool keyup space");
     EXPECT_GT(ShowsPicture(result, result_picture), 0.95);
     const std::string count = Digits(result, result_picture, 200, 210);
@@ -141,10 +144,10 @@ TEST(WindowTest, VeldrisPlayedFromTitleThroughABattleToTheResultAndBack) {
     EXPECT_GE(count, score);
     std::printf("score at 40 s: %s, result: %s\n", score.c_str(), count.c_str());
 
-    std::this_thread::sleep_for(1200ms);
+    std::this_thread::sleep_for(1200ms);  // the result takes Enter after its first second
     Tap("Return");
-    std::this_thread::sleep_for(500ms);
-    const Screenshot again = Grab(window, shots / "veldris_title_again.png");
+    const Screenshot again =
+        GrabUntil(window, shots / "veldris_title_again.png", shows(title_picture));
     EXPECT_GT(ShowsPicture(again, title_picture), 0.95);
 
     Shell("xdotool key alt+F4");

@@ -7,8 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -23,8 +26,12 @@ using namespace std::chrono_literals;
 
 using platform::xtest::FindWindowTitled;
 using platform::xtest::Grab;
+using platform::xtest::GrabUntil;
 using platform::xtest::Screenshot;
 using platform::xtest::Shell;
+
+// The menu's unselected lines.
+constexpr std::uint32_t kDimmedLine = 0x707070;
 
 // Held long enough for the game's steps to see it, as a player's press is, even on a busy
 // machine.
@@ -53,7 +60,11 @@ class VirekOnX : public ::testing::Test {
         Shell("xdotool keydown Escape; sleep 0.5; xdotool keyup Escape");
         window_ = FindWindowTitled("V I R E K", 15s, pid_);
         ASSERT_FALSE(window_.empty()) << "no game window";
-        std::this_thread::sleep_for(4s);  // the title drops into place
+        // The title drops into place, then the menu shows with its dimmed lines.
+        const Screenshot menu = GrabUntil(window_, "menu.png", [](const Screenshot& s) {
+            return s.Matching(kDimmedLine, 8) > 500;
+        });
+        ASSERT_GT(menu.Matching(kDimmedLine, 8), 500) << "no title menu";
     }
     void TearDown() override {
         if (pid_ > 0) {
@@ -97,7 +108,7 @@ TEST_F(VirekOnX, MenusMatchAndEscapeRightAfterTheQuestion) {
     Tap("Down");
     Tap("Down");
     Tap("Return");  // BACK writes config.txt
-    std::this_thread::sleep_for(300ms);
+    platform::xtest::WaitUntil([&] { return dir_.ReadFile("config.txt") == "1\n0\n"; });
     EXPECT_EQ(dir_.ReadFile("config.txt"), "1\n0\n");
 
     Tap("Up");
@@ -106,14 +117,9 @@ TEST_F(VirekOnX, MenusMatchAndEscapeRightAfterTheQuestion) {
     Tap("Return");  // START on the start page
     // The match: both paddles (64 x 16) and their scores, red and blue, while keys are held.
     Shell("xdotool keydown Left keydown d");
-    Screenshot match;
-    for (int shot = 0; shot < 20; ++shot) {
-        std::this_thread::sleep_for(300ms);
-        match = Grab(window_, "match.png");
-        if (match.Matching(0xFF2020, 8) > 600 && match.Matching(0x2020FF, 8) > 600) {
-            break;
-        }
-    }
+    const Screenshot match = GrabUntil(window_, "match.png", [](const Screenshot& s) {
+        return s.Matching(0xFF2020, 8) > 600 && s.Matching(0x2020FF, 8) > 600;
+    });
     Shell("xdotool keyup Left keyup d");
     EXPECT_GT(match.Matching(0xFF2020, 8), 600);
     EXPECT_GT(match.Matching(0x2020FF, 8), 600);
@@ -149,8 +155,16 @@ TEST_F(VirekOnX, WelcomeScreenCursorFollowsThePointer) {
         SCOPED_TRACE(std::to_string(spot.x) + "," + std::to_string(spot.y));
         Shell("xdotool mousemove --window " + window_ + " " + std::to_string(spot.x) + " " +
               std::to_string(spot.y));
-        std::this_thread::sleep_for(300ms);
-        const Screenshot shot = Grab(window_, "welcome_" + std::to_string(spot.x) + ".png");
+        const auto only_at_spot = [&](const Screenshot& s) {
+            if (s.width != 640 || !CursorSquareAt(s, spot.x, spot.y)) {
+                return false;
+            }
+            return std::none_of(std::begin(spots), std::end(spots), [&](const auto& other) {
+                return &other != &spot && CursorSquareAt(s, other.x, other.y);
+            });
+        };
+        const Screenshot shot =
+            GrabUntil(window_, "welcome_" + std::to_string(spot.x) + ".png", only_at_spot);
         ASSERT_EQ(shot.width, 640);
         EXPECT_TRUE(CursorSquareAt(shot, spot.x, spot.y));
         for (const auto& other : spots) {

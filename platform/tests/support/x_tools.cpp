@@ -123,6 +123,30 @@ Screenshot Grab(const std::string& window, const std::filesystem::path& png) {
     return {picture.width, picture.height, std::move(picture.pixels)};
 }
 
+Screenshot GrabUntil(const std::string& window, const std::filesystem::path& png,
+                     const std::function<bool(const Screenshot&)>& shows,
+                     std::chrono::milliseconds timeout) {
+    Screenshot shot;
+    WaitUntil(
+        [&] {
+            shot = Grab(window, png);
+            return !shot.pixels.empty() && shows(shot);
+        },
+        timeout);
+    return shot;
+}
+
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
 ChildProgram::~ChildProgram() {
     if (pid_ > 0) {
         kill(pid_, SIGKILL);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,5 +71,16 @@ struct Screenshot {
 // Saves `window` (an xdotool id, or "root" for the screen) as the PNG `png` and reads it back;
 // an empty screenshot when either step fails.
 Screenshot Grab(const std::string& window, const std::filesystem::path& png);
+
+// Grabs `window` into `png` until `shows` holds for the picture or `timeout` has passed: a program
+// on a busy machine may take a while to draw what its input asked for. The last screenshot
+// either way.
+Screenshot GrabUntil(const std::string& window, const std::filesystem::path& png,
+                     const std::function<bool(const Screenshot&)>& shows,
+                     std::chrono::milliseconds timeout = std::chrono::seconds(20));
+
+// Calls `done` until it holds or `timeout` has passed; its last answer.
+bool WaitUntil(const std::function<bool()>& done,
+               std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
 }  // namespace platform::xtest
