@@ -14,6 +14,7 @@
 
 #include "battle_state.h"
 #include "device_holder.h"
+#include "device_setup.h"
 #include "platform/gfx/device.h"
 #include "platform/headless_host.h"
 #include "scene_factory.h"
@@ -61,15 +62,7 @@ int main() {
     platform::HeadlessHost host;
     platform::SetCurrentHost(&host);
     gfx::Direct3D* d3d = gfx::Direct3D::Create(32);
-    gfx::PresentParameters pp;
-    pp.back_buffer_width = 640;
-    pp.back_buffer_height = 480;
-    pp.windowed = 1;
-    pp.enable_auto_depth_stencil = 1;
-    pp.auto_depth_stencil_format = gfx::Format::D16;
-    gfx::Device* device = nullptr;
-    d3d->CreateDevice(0, gfx::DeviceType::Hal, nullptr, gfx::kCreateHardwareVertexProcessing, &pp,
-                      &device);
+    gfx::Device* device = veldris::CreateGameDevice(d3d, nullptr);
     veldris::ActiveDevice = device;
 
     // Fast-forward at the loop's pace (33 ms, then 1 ms) to the first pass with the most alive.

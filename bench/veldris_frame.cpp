@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "device_holder.h"
+#include "device_setup.h"
 #include "object_manager.h"
 #include "platform/gfx/math.h"
 #include "platform/gfx/sprite.h"
@@ -191,15 +192,7 @@ Timing DeviceFrame(const fs::path& dir) {
     platform::SetCurrentHost(&host);
     fs::current_path(dir);
     gfx::Direct3D* d3d = gfx::Direct3D::Create(32);
-    gfx::PresentParameters pp;
-    pp.back_buffer_width = 640;
-    pp.back_buffer_height = 480;
-    pp.windowed = 1;
-    pp.enable_auto_depth_stencil = 1;
-    pp.auto_depth_stencil_format = gfx::Format::D16;
-    gfx::Device* d = nullptr;
-    d3d->CreateDevice(0, gfx::DeviceType::Hal, nullptr, gfx::kCreateHardwareVertexProcessing, &pp,
-                      &d);
+    gfx::Device* d = veldris::CreateGameDevice(d3d, nullptr);
     veldris::ActiveDevice = d;
     d->SetRenderState(gfx::RenderState::AlphaBlendEnable, 0);
     d->SetRenderState(gfx::RenderState::Lighting, 1);

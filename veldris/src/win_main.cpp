@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "device_holder.h"
+#include "device_setup.h"
 #include "platform/gfx/device.h"
 #include "platform/message.h"
 #include "platform/message_box.h"
@@ -35,24 +36,6 @@ platform::LResult MainWindowProc(platform::WindowHandle window, std::uint32_t me
     }
 }
 
-// Hardware, then software vertex processing, then the reference device.
-gfx::Device* CreateDevice(gfx::Direct3D* d3d, platform::WindowHandle window,
-                          gfx::PresentParameters* params) {
-    const struct {
-        gfx::DeviceType type;
-        std::uint32_t flags;
-    } attempts[] = {{gfx::DeviceType::Hal, gfx::kCreateHardwareVertexProcessing},
-                    {gfx::DeviceType::Hal, gfx::kCreateSoftwareVertexProcessing},
-                    {gfx::DeviceType::Ref, gfx::kCreateSoftwareVertexProcessing}};
-    for (const auto& a : attempts) {
-        gfx::Device* device = nullptr;
-        if (gfx::Succeeded(d3d->CreateDevice(0, a.type, window, a.flags, params, &device))) {
-            return device;
-        }
-    }
-    return nullptr;
-}
-
 void PresentFrame(SceneDirector* director, gfx::Device* device, gfx::PresentParameters* params) {
     director->Draw();
     if (gfx::Failed(device->Present(nullptr, nullptr, nullptr, nullptr))) {
@@ -80,18 +63,7 @@ int RunVeldris(platform::InstanceHandle instance, StateFactory factory) {
         platform::kCwUseDefault, platform::kCwUseDefault, width, height, nullptr, instance);
 
     gfx::PresentParameters params;
-    gfx::DisplayMode mode;
-    if (d3d != nullptr) {
-        d3d->GetAdapterDisplayMode(0, &mode);
-    }
-    params.back_buffer_width = 640;
-    params.back_buffer_height = 480;
-    params.back_buffer_format = mode.format;
-    params.swap_effect = gfx::SwapEffect::Flip;
-    params.windowed = 1;
-    params.enable_auto_depth_stencil = 1;
-    params.auto_depth_stencil_format = gfx::Format::D16;
-    gfx::Device* device = d3d != nullptr ? CreateDevice(d3d, window, &params) : nullptr;
+    gfx::Device* device = d3d != nullptr ? CreateGameDevice(d3d, window, &params) : nullptr;
     if (device == nullptr) {
         platform::MessageBox(nullptr, "Failed Initting", "Error", platform::kMbOk);
         if (d3d != nullptr) {

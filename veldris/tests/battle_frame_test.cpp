@@ -8,6 +8,7 @@
 
 #include "battle_state.h"
 #include "device_holder.h"
+#include "device_setup.h"
 #include "platform/gfx/device.h"
 #include "platform/headless_host.h"
 #include "program_harness.h"
@@ -29,7 +30,7 @@ class StateFrame : public ::testing::Test {
     void SetUp() override {
         platform::SetCurrentHost(&host_);
         d3d_ = gfx::Direct3D::Create(32);
-        device_ = veldris_test::CreateDevice(d3d_, 640, 480);
+        device_ = veldris::CreateGameDevice(d3d_, nullptr);
         veldris::ActiveDevice = device_;
     }
     void TearDown() override {

@@ -10,6 +10,7 @@
 
 #include "battle_state.h"
 #include "device_holder.h"
+#include "device_setup.h"
 #include "platform/gfx/device.h"
 #include "platform/headless_host.h"
 #include "platform/keys.h"
@@ -37,7 +38,7 @@ TEST_P(RandomKeys, AQuarterHourOfRandomKeysInVirtualTime) {
     platform::WindowHandle window = platform::CreateWindowEx(
         0, wc.class_name, "Veldris", platform::kWsVisible, 0, 0, 646, 505, nullptr, wc.instance);
     gfx::Direct3D* d3d = gfx::Direct3D::Create(32);
-    gfx::Device* device = veldris_test::CreateDevice(d3d, 160, 120, window);
+    gfx::Device* device = veldris::CreateGameDevice(d3d, window, nullptr, 160, 120);
     ASSERT_NE(device, nullptr);
     veldris::ActiveDevice = device;
 

@@ -2,6 +2,7 @@
 // A headless host and a small windowless device published as ActiveDevice, for tests that
 // draw game objects and meshes.
 #include "device_holder.h"
+#include "device_setup.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/math.h"
 #include "platform/headless_host.h"
@@ -9,21 +10,6 @@
 namespace veldris_test {
 
 namespace gfx = platform::gfx;
-
-// A device of the given back-buffer size with a D16 depth buffer, as the game makes it.
-inline gfx::Device* CreateDevice(gfx::Direct3D* d3d, int width, int height,
-                                 platform::WindowHandle window = nullptr) {
-    gfx::PresentParameters pp;
-    pp.back_buffer_width = static_cast<std::uint32_t>(width);
-    pp.back_buffer_height = static_cast<std::uint32_t>(height);
-    pp.windowed = 1;
-    pp.enable_auto_depth_stencil = 1;
-    pp.auto_depth_stencil_format = gfx::Format::D16;
-    gfx::Device* device = nullptr;
-    d3d->CreateDevice(0, gfx::DeviceType::Hal, window, gfx::kCreateHardwareVertexProcessing, &pp,
-                      &device);
-    return device;
-}
 
 struct DeviceFixture {
     platform::HeadlessHost host;
@@ -33,7 +19,7 @@ struct DeviceFixture {
     DeviceFixture() {
         platform::SetCurrentHost(&host);
         d3d = gfx::Direct3D::Create(32);
-        device = CreateDevice(d3d, 64, 64);
+        device = veldris::CreateGameDevice(d3d, nullptr, nullptr, 64, 64);
         veldris::ActiveDevice = device;
         const gfx::Matrix projection = gfx::MatrixPerspectiveFovLH(1.0f, 1.0f, 0.1f, 20.0f);
         device->SetTransform(gfx::TransformState::Projection, &projection);
