@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "battle_fixture.h"
 #include "battle_manager.h"
 #include "boxes_overlap.h"
 #include "laser.h"
 #include "platform/gfx/math.h"
-#include "platform/headless_host.h"
 
 namespace {
 
@@ -93,20 +93,8 @@ TEST(BoxesOverlap, AMissingBoxOverlapsNothing) {
 }
 
 // The game's objects in an object manager with their entries registered, one update and pass.
-class CollisionPass : public ::testing::Test {
+class CollisionPass : public veldris_test::BattleFixture {
   protected:
-    void SetUp() override {
-        platform::SetCurrentHost(&host_);
-        objects_ = new ObjectManager();
-        battle_ = new BattleManager();
-        battle_->Init();
-        battle_->SetObjectManager(objects_);
-    }
-    void TearDown() override {
-        objects_->Destroy();
-        battle_->Destroy();
-        platform::SetCurrentHost(nullptr);
-    }
     std::int32_t AddEnemy(gfx::Vector3 at) {
         GameObject* enemy = CreateGameObject(0);
         enemy->Init();
@@ -134,9 +122,6 @@ class CollisionPass : public ::testing::Test {
             battle_->RunPass();
         }
     }
-    platform::HeadlessHost host_;
-    ObjectManager* objects_ = nullptr;
-    BattleManager* battle_ = nullptr;
 };
 
 TEST_F(CollisionPass, HitsKillsAndRemovals) {

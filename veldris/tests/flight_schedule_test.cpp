@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "battle_fixture.h"
 #include "battle_manager.h"
 #include "flight_paths.h"
-#include "platform/headless_host.h"
 #include "wave_schedule.h"
 
 namespace {
@@ -64,29 +64,20 @@ TEST(FlightPaths, A1LeavesOnTheRightAtAbout13AndAHalfSeconds) {
     EXPECT_GT(PathA1(13520).x, 15.0f);
 }
 
-class WaveScheduleTest : public ::testing::Test {
+class WaveScheduleTest : public veldris_test::BattleFixture {
   protected:
     void SetUp() override {
-        platform::SetCurrentHost(&host_);
-        objects_ = new ObjectManager();
-        battle_ = new BattleManager();
-        battle_->Init();
-        battle_->SetObjectManager(objects_);
+        BattleFixture::SetUp();
         spawner_ = new EnemySpawner();
         spawner_->Setup(objects_, battle_);
     }
     void TearDown() override {
         spawner_->Destroy();
-        objects_->Destroy();
-        battle_->Destroy();
-        platform::SetCurrentHost(nullptr);
+        BattleFixture::TearDown();
     }
     int Run(std::int32_t ms) {
         return RunWaveSchedule(ms, &last_spawn_, &state_, spawner_, nullptr);
     }
-    platform::HeadlessHost host_;
-    ObjectManager* objects_ = nullptr;
-    BattleManager* battle_ = nullptr;
     EnemySpawner* spawner_ = nullptr;
     std::int32_t last_spawn_ = 0;
     std::int32_t state_ = 0;
