@@ -125,18 +125,34 @@ int MagnetBall::Repel() {
     return 0;
 }
 
-bool MagnetBall::Bounces(double probe_x, double probe_y, double* speed) const {
-    switch (map_ != nullptr ? map_->GetCell(CellOf(probe_x), CellOf(probe_y)) : -1) {
+BallContact BallContactWith(std::int32_t tile, std::uint8_t pole) {
+    switch (tile) {
         case kWall:
         case kBallWall:
-            return true;
+            return BallContact::kBounces;
         case kStopWall:
+            return BallContact::kStops;
+        case kSpike:
+            return BallContact::kKills;
+        case kBlueGate:
+            return pole == kPoleN ? BallContact::kBounces : BallContact::kPasses;
+        case kRedGate:
+            return pole == kPoleS ? BallContact::kBounces : BallContact::kPasses;
+        default:
+            return BallContact::kPasses;
+    }
+}
+
+bool MagnetBall::Bounces(double probe_x, double probe_y, double* speed) const {
+    if (map_ == nullptr) {
+        return false;
+    }
+    switch (BallContactWith(map_->GetCell(CellOf(probe_x), CellOf(probe_y)), pole)) {
+        case BallContact::kBounces:
+            return true;
+        case BallContact::kStops:
             *speed = 0.0;
             return false;
-        case kBlueGate:
-            return pole == kPoleN;
-        case kRedGate:
-            return pole == kPoleS;
         default:
             return false;
     }
@@ -151,7 +167,8 @@ int MagnetBall::Collide() {
     }
     bounce_x = Bounces(x + vx, y, &vx) || bounce_x;
     bounce_y = Bounces(x, y + vy, &vy) || bounce_y;
-    if (map_ != nullptr && map_->GetCell(CellOf(x + vx), CellOf(y + vy)) == kSpike) {
+    if (map_ != nullptr && BallContactWith(map_->GetCell(CellOf(x + vx), CellOf(y + vy)), pole) ==
+                               BallContact::kKills) {
         vy = -10.0;
         dying = 1;
         return -1;

@@ -70,6 +70,10 @@ class MagnetBall {
     int texture_s_ = -1;
 };
 
+// What a map tile does to a ball of `pole` moving into it.
+enum class BallContact { kPasses, kBounces, kStops, kKills };
+BallContact BallContactWith(std::int32_t tile, std::uint8_t pole);
+
 // The integer part of a coordinate, as a cast toward zero does (kept inside the int range).
 std::int32_t Truncate(double value);
 // The cell holding a map pixel coordinate: integer part, then division toward zero, so that

@@ -16,14 +16,14 @@ constexpr int kCentreY = 240;
 constexpr double kDegreesPerRadian = 57.29577791868204;
 
 bool Blocks(const StageMap* map, std::int32_t x, std::int32_t y) {
-    if (map == nullptr) {
-        return false;
-    }
-    const std::int32_t cell = map->GetCell(x / kCellSize, y / kCellSize);
-    return cell == kWall || cell == kStopWall || cell == kMagnetWall;
+    return map != nullptr && HoldsMagnet(map->GetCell(x / kCellSize, y / kCellSize));
 }
 
 }  // namespace
+
+bool HoldsMagnet(std::int32_t tile) {
+    return tile == kWall || tile == kStopWall || tile == kMagnetWall;
+}
 
 int PlayerMagnet::Init(GameEngine* engine, MouseState* mouse, KeyboardState* keyboard,
                        const StageMap* map) {

@@ -11,6 +11,9 @@ namespace quorvane {
 class GameEngine;
 class StageMap;
 
+// Whether a map tile holds the player magnet back: walls, stop walls and magnet walls.
+bool HoldsMagnet(std::int32_t tile);
+
 class PlayerMagnet final : public MagnetPosition {
   public:
     int Init(GameEngine* engine, MouseState* mouse, KeyboardState* keyboard, const StageMap* map);

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "magnet_ball.h"
+#include "player_magnet.h"
 #include "stage_map_file.h"
 #include "stage_replay.h"
 #include "tile_kind.h"
@@ -133,25 +135,11 @@ class Pilot {
         }
         return map_.cells[c][r];
     }
+    // Any tile that bounces, stops or kills the ball is no way for it.
     bool BallBlocked(std::uint8_t pole, int c, int r) const {
-        switch (Tile(c, r)) {
-            case kWall:
-            case kStopWall:
-            case kSpike:
-            case kBallWall:
-                return true;
-            case kBlueGate:
-                return pole == kPoleN;
-            case kRedGate:
-                return pole == kPoleS;
-            default:
-                return false;
-        }
+        return BallContactWith(Tile(c, r), pole) != BallContact::kPasses;
     }
-    bool BlocksMagnet(double x, double y) const {
-        const int t = Tile(CellOf(x), CellOf(y));
-        return t == kWall || t == kStopWall || t == kMagnetWall;
-    }
+    bool BlocksMagnet(double x, double y) const { return HoldsMagnet(Tile(CellOf(x), CellOf(y))); }
     bool Clear(std::uint8_t pole, double x0, double y0, double x1, double y1) const {
         const int steps = static_cast<int>(std::hypot(x1 - x0, y1 - y0) / 4) + 1;
         for (int i = 0; i <= steps; ++i) {
