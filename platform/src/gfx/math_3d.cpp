@@ -21,34 +21,31 @@ Matrix MatrixScaling(float x, float y, float z) {
     return m;
 }
 
-Matrix MatrixRotationX(float angle) {
+namespace {
+
+// A rotation about the axis that is neither `from` nor `to`: `from` turns toward `to`.
+Matrix PlaneRotation(float angle, int from, int to) {
     Matrix m;
     const float c = std::cos(angle), s = std::sin(angle);
-    m.m[1][1] = c;
-    m.m[1][2] = s;
-    m.m[2][1] = -s;
-    m.m[2][2] = c;
+    m.m[from][from] = c;
+    m.m[from][to] = s;
+    m.m[to][from] = -s;
+    m.m[to][to] = c;
     return m;
+}
+
+}  // namespace
+
+Matrix MatrixRotationX(float angle) {
+    return PlaneRotation(angle, 1, 2);  // y toward z
 }
 
 Matrix MatrixRotationY(float angle) {
-    Matrix m;
-    const float c = std::cos(angle), s = std::sin(angle);
-    m.m[0][0] = c;
-    m.m[0][2] = -s;
-    m.m[2][0] = s;
-    m.m[2][2] = c;
-    return m;
+    return PlaneRotation(angle, 2, 0);  // z toward x
 }
 
 Matrix MatrixRotationZ(float angle) {
-    Matrix m;
-    const float c = std::cos(angle), s = std::sin(angle);
-    m.m[0][0] = c;
-    m.m[0][1] = s;
-    m.m[1][0] = -s;
-    m.m[1][1] = c;
-    return m;
+    return PlaneRotation(angle, 0, 1);  // x toward y
 }
 
 Matrix MatrixRotationYawPitchRoll(float yaw, float pitch, float roll) {
