@@ -128,6 +128,24 @@ void FrameLoop(platform::WindowHandle window, std::unique_ptr<GameApp> app,
     EndLog();
 }
 
+// A 640 x 480 popup for full screen, else a captioned window with that client area.
+platform::WindowHandle CreateGameWindow(bool full_screen) {
+    if (full_screen) {
+        LogWriter("フルスクリーンで起動します");
+        return platform::CreateWindowEx(0, kClassName, kClassName, platform::kWsPopup,
+                                        platform::kCwUseDefault, platform::kCwUseDefault, 640, 480,
+                                        nullptr, nullptr);
+    }
+    LogWriter("ウィンドウモードで起動します");
+    const int width = 640 + 2 * platform::GetSystemMetrics(platform::kSmCxFixedFrame);
+    const int height = 480 + 2 * platform::GetSystemMetrics(platform::kSmCyFixedFrame) +
+                       platform::GetSystemMetrics(platform::kSmCyCaption);
+    return platform::CreateWindowEx(
+        0, kClassName, kClassName,
+        platform::kWsVisible | platform::kWsSysMenu | platform::kWsMinimizeBox,
+        platform::kCwUseDefault, platform::kCwUseDefault, width, height, nullptr, nullptr);
+}
+
 }  // namespace
 
 int WinMain(platform::InstanceHandle /*instance*/) {
@@ -158,22 +176,7 @@ int WinMain(platform::InstanceHandle /*instance*/) {
         return 0;
     }
     const LaunchSettings& settings = LiveSettings();
-    platform::WindowHandle window = nullptr;
-    if (settings.WINDOWMODE == 1) {
-        LogWriter("フルスクリーンで起動します");
-        window = platform::CreateWindowEx(0, kClassName, kClassName, platform::kWsPopup,
-                                          platform::kCwUseDefault, platform::kCwUseDefault, 640,
-                                          480, nullptr, nullptr);
-    } else {
-        LogWriter("ウィンドウモードで起動します");
-        const int width = 640 + 2 * platform::GetSystemMetrics(platform::kSmCxFixedFrame);
-        const int height = 480 + 2 * platform::GetSystemMetrics(platform::kSmCyFixedFrame) +
-                           platform::GetSystemMetrics(platform::kSmCyCaption);
-        window = platform::CreateWindowEx(
-            0, kClassName, kClassName,
-            platform::kWsVisible | platform::kWsSysMenu | platform::kWsMinimizeBox,
-            platform::kCwUseDefault, platform::kCwUseDefault, width, height, nullptr, nullptr);
-    }
+    const platform::WindowHandle window = CreateGameWindow(settings.WINDOWMODE == 1);
     if (window == nullptr) {
         LogWriter("ウィンドウの作成に失敗しました");
         EndLog();

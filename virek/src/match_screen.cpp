@@ -100,117 +100,133 @@ void PaddleGame::GoToResult() {
     sparks_.Clear();
 }
 
+// The ball in play, or held on the server's paddle until the serve countdown runs out.
+void PaddleGame::MoveOrServeBall() {
+    MatchState& m = match_;
+    if (m.in_play != 0) {
+        ball_.Update();
+        if (ball_.GetVY() >= kMaxDownSpeed) {
+            ball_.SetVY(kMaxDownSpeed);
+        }
+        return;
+    }
+    ball_.ResetTrail();
+    const Paddle& server = m.server == 0 ? red_ : blue_;
+    const double x = server.GetX();
+    const double y = server.GetY() + (m.server == 0 ? -kServeOffset : kServeOffset);
+    ball_.SetPosition(x, y);
+    --m.serve_countdown;
+    if (m.serve_countdown <= 0) {
+        ball_.Setup(x, y, 16, 16, 4, m.server + 1);
+        ball_.SetPull(m.server == 0 ? kPull : -kPull);  // toward the server's side
+        m.in_play = 1;
+    }
+}
+
+// goal 1: past red's line, else past blue's. That side's paddle takes the point and the flash;
+// the other side serves.
+void PaddleGame::ScoreGoal(int goal) {
+    MatchState& m = match_;
+    const bool red_line = goal == 1;
+    sparks_.Spawn(ball_.GetX(), ball_.GetY(), 16, 32);
+    m.serve_countdown = kServeSteps;
+    m.go_countdown = kGoSteps;
+    Paddle& side = red_line ? red_ : blue_;
+    if (side.GetPoints() < Paddle::kMaxPoints) {
+        side.AddPoint();
+        m.goal_flash_side = red_line ? 1 : 2;
+        m.goal_flash = 255;
+    }
+    m.server = red_line ? 1 : 0;
+    m.last_hitter = red_line ? 2 : 1;
+    m.in_play = 0;
+}
+
+void PaddleGame::BounceOffPaddles() {
+    MatchState& m = match_;
+    if (ball_.HitPaddle(red_) != 0) {
+        sparks_.SpawnColored(ball_.GetX(), ball_.GetY(), 255, 96, 96, 4, 32);
+        if (ball_.GetVY() <= kRedHitMaxUpSpeed) {
+            ball_.SetVY(kRedHitMaxUpSpeed);
+        }
+        m.last_hitter = 1;
+    }
+    if (ball_.HitPaddle(blue_) != 0) {
+        sparks_.SpawnColored(ball_.GetX(), ball_.GetY(), 96, 96, 255, 4, 32);
+        if (ball_.GetVY() >= kBlueHitMaxDownSpeed) {
+            ball_.SetVY(kBlueHitMaxDownSpeed);
+        }
+        m.last_hitter = 2;
+    }
+}
+
+void PaddleGame::StepRunningMatch() {
+    MatchState& m = match_;
+    MoveOrServeBall();
+    if (m.go_countdown > 0 && m.serve_countdown == 0) {
+        --m.go_countdown;
+    }
+    if (settings_.computer_player == 1) {
+        blue_.AIMove(1, ball_.GetX());
+    }
+    MoveRedPaddleByKeys();
+    MoveBluePaddleByKeys();
+
+    if (ball_.BounceOffWalls(court_) != 0) {
+        sparks_.Spawn(ball_.GetX(), ball_.GetY(), 4, 32);
+        ball_.SetPull(-ball_.GetPull());
+    }
+    if (const int goal = ball_.TestGoal(court_); goal != 0) {
+        ScoreGoal(goal);
+    }
+    if (m.goal_flash_side == 1 || m.goal_flash_side == 2) {
+        m.goal_flash -= 8;
+        if (m.goal_flash <= 0) {
+            m.goal_flash_side = 0;
+            m.goal_flash = 0;
+        }
+    }
+    BounceOffPaddles();
+
+    sparks_.Update();
+    red_.UpdateTrail();
+    blue_.UpdateTrail();
+}
+
+// A points match stops when a side reaches the target, then waits before the result.
+void PaddleGame::EndPointsMatch(std::int32_t target) {
+    MatchState& m = match_;
+    m.time_left = 0;
+    if (red_.GetPoints() != target && blue_.GetPoints() != target) {
+        return;
+    }
+    if (m.running != 0) {
+        m.running = 0;
+        m.end_delay = kEndDelaySteps;
+        return;
+    }
+    --m.end_delay;
+    if (m.end_delay <= 0) {
+        GoToResult();
+    }
+}
+
 int PaddleGame::UpdateMatch() {
     MatchState& m = match_;
     if (m.running != 0) {
-        if (m.in_play != 0) {
-            ball_.Update();
-            if (ball_.GetVY() >= kMaxDownSpeed) {
-                ball_.SetVY(kMaxDownSpeed);
-            }
-        } else {
-            ball_.ResetTrail();
-            const Paddle& server = m.server == 0 ? red_ : blue_;
-            const double x = server.GetX();
-            const double y = server.GetY() + (m.server == 0 ? -kServeOffset : kServeOffset);
-            ball_.SetPosition(x, y);
-            --m.serve_countdown;
-            if (m.serve_countdown <= 0) {
-                ball_.Setup(x, y, 16, 16, 4, m.server + 1);
-                ball_.SetPull(m.server == 0 ? kPull : -kPull);  // toward the server's side
-                m.in_play = 1;
-            }
-        }
-        if (m.go_countdown > 0 && m.serve_countdown == 0) {
-            --m.go_countdown;
-        }
-        if (settings_.computer_player == 1) {
-            blue_.AIMove(1, ball_.GetX());
-        }
-        MoveRedPaddleByKeys();
-        MoveBluePaddleByKeys();
-
-        if (ball_.BounceOffWalls(court_) != 0) {
-            sparks_.Spawn(ball_.GetX(), ball_.GetY(), 4, 32);
-            ball_.SetPull(-ball_.GetPull());
-        }
-
-        const int goal = ball_.TestGoal(court_);
-        if (goal != 0) {
-            sparks_.Spawn(ball_.GetX(), ball_.GetY(), 16, 32);
-            m.serve_countdown = kServeSteps;
-            m.go_countdown = kGoSteps;
-            if (goal == 1) {
-                if (red_.GetPoints() < Paddle::kMaxPoints) {
-                    red_.AddPoint();
-                    m.goal_flash_side = 1;
-                    m.goal_flash = 255;
-                }
-                m.server = 1;
-                m.last_hitter = 2;
-            } else {
-                if (blue_.GetPoints() < Paddle::kMaxPoints) {
-                    blue_.AddPoint();
-                    m.goal_flash_side = 2;
-                    m.goal_flash = 255;
-                }
-                m.server = 0;
-                m.last_hitter = 1;
-            }
-            m.in_play = 0;
-        }
-
-        if (m.goal_flash_side == 1 || m.goal_flash_side == 2) {
-            m.goal_flash -= 8;
-            if (m.goal_flash <= 0) {
-                m.goal_flash_side = 0;
-                m.goal_flash = 0;
-            }
-        }
-
-        if (ball_.HitPaddle(red_) != 0) {
-            sparks_.SpawnColored(ball_.GetX(), ball_.GetY(), 255, 96, 96, 4, 32);
-            if (ball_.GetVY() <= kRedHitMaxUpSpeed) {
-                ball_.SetVY(kRedHitMaxUpSpeed);
-            }
-            m.last_hitter = 1;
-        }
-        if (ball_.HitPaddle(blue_) != 0) {
-            sparks_.SpawnColored(ball_.GetX(), ball_.GetY(), 96, 96, 255, 4, 32);
-            if (ball_.GetVY() >= kBlueHitMaxDownSpeed) {
-                ball_.SetVY(kBlueHitMaxDownSpeed);
-            }
-            m.last_hitter = 2;
-        }
-
-        sparks_.Update();
-        red_.UpdateTrail();
-        blue_.UpdateTrail();
+        StepRunningMatch();
     }
-
     if (!m.last_tick_taken) {
         m.last_tick = platform::GetTime();
         m.last_tick_taken = true;
     }
-
     switch (settings_.match_mode) {
         case kModeMatch11:
-        case kModeMatch99: {
-            m.time_left = 0;
-            const std::int32_t target = settings_.match_mode == kModeMatch11 ? 11 : 99;
-            if (red_.GetPoints() == target || blue_.GetPoints() == target) {
-                if (m.running != 0) {
-                    m.running = 0;
-                    m.end_delay = kEndDelaySteps;
-                    return 0;
-                }
-                --m.end_delay;
-                if (m.end_delay <= 0) {
-                    GoToResult();
-                }
-            }
+            EndPointsMatch(11);
             break;
-        }
+        case kModeMatch99:
+            EndPointsMatch(99);
+            break;
         case kModeFestival:
             UpdateFestivalClock();
             break;

@@ -79,6 +79,11 @@ class PaddleGame : public framework::Application {
     // End and present; a failed present resets the device.
     void EndFrame();
     void GoToResult();
+    void StepRunningMatch();
+    void MoveOrServeBall();
+    void ScoreGoal(int goal);
+    void BounceOffPaddles();
+    void EndPointsMatch(std::int32_t target);
     void MoveRedPaddleByKeys();
     void MoveBluePaddleByKeys();
     void UpdateFestivalClock();
