@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -30,8 +31,23 @@ using platform::xtest::GrabUntil;
 using platform::xtest::Screenshot;
 using platform::xtest::Shell;
 
-// The menu's unselected lines.
-constexpr std::uint32_t kDimmedLine = 0x707070;
+// The title menu, shown once the title has dropped into place: its unselected lines' grey
+// below the title's lowest reach (the title itself passes through that grey as it fades in).
+bool ShowsTitleMenu(const Screenshot& s) {
+    if (s.width != 640 || s.height != 480) {
+        return false;
+    }
+    int dimmed = 0;
+    for (int y = 200; y < 360; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const std::uint32_t p = s.At(x, y);
+            dimmed += std::abs(static_cast<int>((p >> 16) & 0xFF) - 0x70) <= 8 &&
+                      std::abs(static_cast<int>((p >> 8) & 0xFF) - 0x70) <= 8 &&
+                      std::abs(static_cast<int>(p & 0xFF) - 0x70) <= 8;
+        }
+    }
+    return dimmed > 500;
+}
 
 // Held long enough for the game's steps to see it, as a player's press is, even on a busy
 // machine.
@@ -60,11 +76,8 @@ class VirekOnX : public ::testing::Test {
         Shell("xdotool keydown Escape; sleep 0.5; xdotool keyup Escape");
         window_ = FindWindowTitled("V I R E K", 15s, pid_);
         ASSERT_FALSE(window_.empty()) << "no game window";
-        // The title drops into place, then the menu shows with its dimmed lines.
-        const Screenshot menu = GrabUntil(window_, "menu.png", [](const Screenshot& s) {
-            return s.Matching(kDimmedLine, 8) > 500;
-        });
-        ASSERT_GT(menu.Matching(kDimmedLine, 8), 500) << "no title menu";
+        ASSERT_TRUE(ShowsTitleMenu(GrabUntil(window_, "menu.png", ShowsTitleMenu)))
+            << "no title menu";
     }
     void TearDown() override {
         if (pid_ > 0) {
