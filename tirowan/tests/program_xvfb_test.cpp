@@ -23,6 +23,7 @@ using namespace std::chrono_literals;
 using platform::xtest::ClickAt;
 using platform::xtest::FindWindowTitled;
 using platform::xtest::GrabUntil;
+using platform::xtest::MovePointer;
 using platform::xtest::Screenshot;
 using platform::xtest::Shell;
 
@@ -124,20 +125,20 @@ TEST_F(TirowanOnX, AnswersNoShowsTheTitleStartsARoundAndQuitsWithEscape) {
     // Pressed there, moved (synthetic motion, as remote desktops and tablets give) and held: it
     // follows the pointer. Each step stays within the bomb's grab radius of the last, and the
     // next waits until the picture shows the bomb under the pointer, however slow the game runs.
-    Shell("xdotool mousemove --window " + game + " 320 240");
+    ASSERT_TRUE(MovePointer(game, 320, 240));
     Shell("xdotool mousedown 1");
     Screenshot held;
     bool following = true;
     for (int step = 1; step <= 6 && following; ++step) {
         const int x = 320 - 20 * step;
         const int y = 240 - 15 * step;
-        Shell("xdotool mousemove --window " + game + " " + std::to_string(x) + " " +
-              std::to_string(y));
+        ASSERT_TRUE(MovePointer(game, x, y));
         const auto under_pointer = [&](const Screenshot& s) {
             const Spot bomb = FindBomb(s);
             return bomb.pixels > 0 && Distance(bomb, x, y) < 6;
         };
-        held = GrabUntil(game, ShotDir() / "xvfb_bomb_held.png", under_pointer);
+        held = GrabUntil(game, ShotDir() / ("xvfb_bomb_held_" + std::to_string(step) + ".png"),
+                         under_pointer);
         following = under_pointer(held);
     }
     const Spot at_pointer = FindBomb(held);

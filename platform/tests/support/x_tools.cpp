@@ -71,10 +71,38 @@ int WaitForExit(pid_t pid, std::chrono::milliseconds timeout) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+namespace {
+
+// X= and Y= of xdotool's --shell output.
+bool ShellXY(const std::string& out, int* x, int* y) {
+    const std::size_t at = out.find("X=");
+    return at != std::string::npos && std::sscanf(out.c_str() + at, "X=%d\nY=%d", x, y) == 2;
+}
+
+}  // namespace
+
+bool MovePointer(const std::string& window, int x, int y) {
+    int wx = 0;
+    int wy = 0;
+    if (!ShellXY(Shell("xdotool getwindowgeometry --shell " + window), &wx, &wy)) {
+        return false;
+    }
+    const std::string move =
+        "xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y);
+    return WaitUntil(
+        [&] {
+            Shell(move);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            int px = 0;
+            int py = 0;
+            return ShellXY(Shell("xdotool getmouselocation --shell"), &px, &py) && px == wx + x &&
+                   py == wy + y;
+        },
+        std::chrono::seconds(10));
+}
+
 void ClickAt(const std::string& window, int x, int y) {
-    Shell("xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
-          std::to_string(y));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    MovePointer(window, x, y);
     Shell("xdotool mousedown 1");
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     Shell("xdotool mouseup 1");

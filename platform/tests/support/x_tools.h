@@ -28,6 +28,12 @@ std::string FindWindowTitled(const std::string& title, std::chrono::milliseconds
 // then killed and reaped) or ended by a signal.
 int WaitForExit(pid_t pid, std::chrono::milliseconds timeout);
 
+// Moves the pointer to (x, y) of `window` and waits until it stays there. A program that puts
+// the pointer back where it last read it (to keep it inside its picture) undoes a move landing
+// between its read and its write; the move is then made again, as a hand would. False when the
+// pointer never stayed there.
+bool MovePointer(const std::string& window, int x, int y);
+
 // Moves the pointer to (x, y) of `window` and clicks the left button there, held long enough
 // for a game's 16 ms steps to see it down even on a busy machine.
 void ClickAt(const std::string& window, int x, int y);
