@@ -58,7 +58,10 @@ class MessageBoxOnX : public testing::Test {
         auto acting = std::async(std::launch::async, [&, done = answered.get_future()] {
             const std::string window = xtest::FindWindowTitled(caption, std::chrono::seconds(10));
             if (!window.empty()) {
-                user(window);  // the box took the keyboard when it appeared
+                // The box takes the keyboard as it is mapped; keys sent before would go astray.
+                xtest::WaitUntil(
+                    [&] { return xtest::Shell("xdotool getwindowfocus 2>/dev/null") == window; });
+                user(window);
             }
             if (done.wait_for(std::chrono::seconds(10)) == std::future_status::ready) {
                 return window;

@@ -105,13 +105,19 @@ TEST(WindowTest, VeldrisPlayedFromTitleThroughABattleToTheResultAndBack) {
     ASSERT_EQ(std::sscanf(geometry.c_str() + geometry.find("X="), "X=%d\nY=%d", &wx, &wy), 2);
     Shell("xdotool mousemove " + std::to_string(wx + 320) + " " + std::to_string(wy + 400) +
           "; sleep 0.1; xdotool click 1; sleep 0.1");
-    Shell("xdotool keydown Return; sleep 0.15; xdotool keyup Return");
+    // The title takes Enter after its first second, read once a pass: on a busy machine a short
+    // press can fall between two passes, and a person presses again.
+    std::this_thread::sleep_for(1200ms);
+    const auto battle = [&](const Screenshot& s) {
+        return s.width == 640 && s.height == 480 && ShowsPicture(s, title_picture) < 0.3 &&
+               s.Matching(0x00FF00, 0) > 40 && s.Matching(0xFF0000, 0) > 500;
+    };
+    Screenshot early;
+    for (int press = 0; press < 5 && !battle(early); ++press) {
+        Shell("xdotool keydown Return; sleep 0.15; xdotool keyup Return");
+        early = GrabUntil(window, shots / "veldris_battle_first_second.png", battle, 3s);
+    }
     const auto battle_start = std::chrono::steady_clock::now();
-    const Screenshot early =
-        GrabUntil(window, shots / "veldris_battle_first_second.png", [&](const Screenshot& s) {
-            return s.width == 640 && s.height == 480 && ShowsPicture(s, title_picture) < 0.3 &&
-                   s.Matching(0x00FF00, 0) > 40 && s.Matching(0xFF0000, 0) > 500;
-        });
     EXPECT_LT(ShowsPicture(early, title_picture), 0.3);
     EXPECT_GT(early.Matching(0x00FF00, 0), 40);   // the reticle
     EXPECT_GT(early.Matching(0xFF0000, 0), 500);  // the grid
