@@ -100,13 +100,6 @@ void Graphics::Release() {
     }
 }
 
-platform::text::FontRequest FontOfHeight(int height) {
-    platform::text::FontRequest request;
-    request.face = "ＭＳ ゴシック";
-    request.height = height;
-    return request;
-}
-
 bool Graphics::CreateDevice(platform::WindowHandle window) {
     direct3d_ = gfx::Direct3D::Create(32);
     gfx::DisplayMode mode;
@@ -149,8 +142,12 @@ bool Graphics::CreateDeviceAndAssets(platform::WindowHandle window) {
         gfx::SpriteBatch::Create(device_, &slots_[i].sprite);
         gfx::CreateTextureFromFile(device_, kSlotFiles[i], &slots_[i].texture);
     }
-    gfx::FontObject::Create(device_, FontOfHeight(16), &font16_);
-    gfx::FontObject::Create(device_, FontOfHeight(24), &font24_);
+    platform::text::FontRequest request;
+    request.face = "ＭＳ ゴシック";
+    request.height = 16;
+    gfx::FontObject::Create(device_, request, &font16_);
+    request.height = 24;
+    gfx::FontObject::Create(device_, request, &font24_);
     device_exists_ = 1;
     return true;
 }

@@ -34,8 +34,6 @@ enum class Slot {
 };
 inline constexpr int kSlotCount = 14;
 extern const std::array<const char*, kSlotCount> kSlotFiles;
-// Font16 and Font24.
-platform::text::FontRequest FontOfHeight(int height);
 
 inline constexpr int kSpriteRectRows = 139;
 // The source rectangles in texels, right and bottom exclusive; rows nobody draws are empty.

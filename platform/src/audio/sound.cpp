@@ -11,7 +11,6 @@
 #include "platform/audio/output.h"
 #include "platform/audio/riff.h"
 #include "platform/fs.h"
-#include "read_ahead/read_ahead_cache.h"
 
 namespace platform::audio {
 namespace {
@@ -74,9 +73,6 @@ LoadStatus SoundFromPcm(const PcmFormat& format, std::span<const std::uint8_t> b
 LoadStatus DecodeSound(std::span<const std::uint8_t> file, SoundPtr* out) {
     if (file.size() > kMaxSoundFileBytes) {
         return LoadStatus::kTooLarge;
-    }
-    if (read_ahead::TakeSound(file, out)) {
-        return LoadStatus::kOk;
     }
     // 8/16-bit PCM here; wider PCM and other tags go to SDL2_mixer's decoders below.
     if (const auto wave = ReadWaveFile(file);

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "image/image_limits.h"
-#include "read_ahead/read_ahead_cache.h"
 
 namespace platform::image {
 namespace {
@@ -94,13 +93,6 @@ FileFormat DetectFormat(const std::uint8_t* data, std::size_t size) {
 
 bool DecodeImage(const std::uint8_t* data, std::size_t size, Image* out, LoadFailure* why) {
     TakeSizeRefusal();
-    // Decoded ahead: used unless a limit lowered since refuses it (then decoded again here).
-    if (read_ahead::TakePicture({data, size}, out) && DimensionsAllowed(out->width, out->height)) {
-        if (why != nullptr) {
-            *why = LoadFailure::None;
-        }
-        return true;
-    }
     bool ok = false;
     const FileFormat format = DetectFormat(data, size);
     switch (format) {
