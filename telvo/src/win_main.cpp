@@ -8,6 +8,7 @@
 #include "platform/directory.h"
 #include "platform/keys.h"
 #include "platform/message_box.h"
+#include "platform/thread.h"
 
 namespace telvo {
 
@@ -44,7 +45,7 @@ void OnCreate(RunState& run, WindowHandle window) {
         gdi::LoadImage(instance, "loading.bmp", gdi::kImageBitmap, 0, 0, gdi::kLrLoadFromFile);
 
     g_game_thread_done = false;
-    run.game_thread = std::thread([&run] {
+    run.game_thread = platform::StartThread([&run] {
         GameThreadProc(run);
         g_game_thread_done = true;
     });

@@ -1,7 +1,7 @@
 #pragma once
 // Test support: the real program (window thread, game thread, timer, paint) on a headless host
-// whose virtual clock runs both threads in lockstep. A hook on the game thread after every frame
-// reads the run and scripts input.
+// whose virtual clock runs both threads in lockstep and in turn, so a rerun takes the same course.
+// A hook on the game thread after every frame reads the run and scripts input.
 #include <functional>
 #include <memory>
 #include <string>

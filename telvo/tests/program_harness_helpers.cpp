@@ -26,7 +26,7 @@ ScratchDir::~ScratchDir() {
 
 ProgramRun::ProgramRun() : host_(std::make_unique<platform::HeadlessHost>()) {
     platform::audio::SelectBackend(platform::audio::Backend::kSilent);
-    host_->SetLockstep(true);
+    host_->SetLockstep(true, true);
     platform::SetCurrentHost(host_.get());
 }
 

@@ -7,7 +7,10 @@
 // scripted event, else waits for another thread to post.
 // With several threads (a window thread and a drawing thread), SetLockstep(true) makes time
 // advance only while every thread that has waited on the clock is waiting, to the earliest
-// wake-up among them, so their interleaving follows virtual time.
+// wake-up among them, so their interleaving follows virtual time. SetLockstep(true, true) also
+// runs them in turn: one at a time, each until it waits on the clock again; wake-ups at the same
+// time go in the order the threads first took part, and a thread started with StartThread
+// (thread.h) runs at once, before its creator goes on. So a rerun takes the same course.
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -32,7 +35,7 @@ class HeadlessHost final : public Host {
     std::uint32_t Time() const;
     void SetCalendarTime(std::int64_t seconds);  // local time is UTC here
     void SetScreenSize(int width, int height);
-    void SetLockstep(bool lockstep);
+    void SetLockstep(bool lockstep, bool in_turn = false);
 
     // Scripted input. Each event reaches the active window's thread when that thread reads its
     // queue and the clock has reached at_time (0: at once), in the order pushed.
@@ -96,6 +99,11 @@ class HeadlessHost final : public Host {
     int ScreenHeight() override;
     void PumpEvents(std::uint32_t max_wait_ms) override;
     void WakeUp() override;
+    std::uint64_t ThreadCreating() override;
+    void ThreadBegins(std::uint64_t ticket) override;
+    void ThreadCreated(std::uint64_t ticket) override;
+    void OtherWaitBegins() override;
+    void OtherWaitEnds() override;
     void WindowChanged(WindowHandle window, const NativeWindow& native) override;
     void WindowDestroyed(WindowHandle window) override;
     void ShowFrame(WindowHandle window, const FrameView& frame) override;

@@ -63,6 +63,15 @@ class Host {
     virtual void PumpEvents(std::uint32_t max_wait_ms) = 0;
     virtual void WakeUp() = 0;  // any thread
 
+    // Threads (thread.h), for a host that runs threads in turn: ThreadCreating on the creator
+    // (a ticket, 0 for none), ThreadBegins first on the new thread, ThreadCreated on the creator
+    // once the thread exists. OtherWait* bracket a wait on another thread outside the clock.
+    virtual std::uint64_t ThreadCreating() { return 0; }
+    virtual void ThreadBegins(std::uint64_t /*ticket*/) {}
+    virtual void ThreadCreated(std::uint64_t /*ticket*/) {}
+    virtual void OtherWaitBegins() {}
+    virtual void OtherWaitEnds() {}
+
     // A window was created or its title, size, style or visibility changed.
     virtual void WindowChanged(WindowHandle window, const NativeWindow& native) = 0;
     virtual void WindowDestroyed(WindowHandle window) = 0;

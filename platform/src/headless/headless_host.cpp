@@ -21,6 +21,7 @@ namespace platform {
 namespace {
 
 constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
+constexpr std::uint64_t kNobody = std::numeric_limits<std::uint64_t>::max();
 
 enum class EventKind { kKey, kMove, kButton, kClose, kActivate };
 
@@ -39,17 +40,52 @@ struct Clock {
     std::uint64_t now = 0;
     std::uint64_t posts = 0;  // bumped by WakeUp
     bool lockstep = false;
-    struct Participant {
-        bool waiting = false;
-        std::uint64_t wake = kNever;
-    };
-    std::map<std::thread::id, Participant> participants;
+    bool in_turn = false;  // lockstep, one participant running at a time
 
-    // Lock held. In lockstep, advance to the earliest wake-up once every participant waits.
+    enum class Run { kRunning, kWaiting, kBlocked, kStarting };
+    struct Participant {
+        std::thread::id id;  // none while kStarting
+        Run run = Run::kRunning;
+        std::uint64_t wake = kNever;
+        bool interruptible = false;
+        std::uint64_t posts_seen = 0;
+    };
+    // Keyed by order of joining: the order in which equal wake-ups take their turn.
+    std::map<std::uint64_t, Participant> participants;
+    std::uint64_t next_key = 0;
+    std::uint64_t runner = kNobody;  // in turn: the one participant allowed to run
+
+    std::uint64_t KeyOf(std::thread::id id) const {
+        for (const auto& [key, p] : participants) {
+            if (p.id == id) {
+                return key;
+            }
+        }
+        return kNobody;
+    }
+
+    // Lock held. The calling thread's key, joining it when new.
+    std::uint64_t Join(Run run) {
+        const std::thread::id self = std::this_thread::get_id();
+        std::uint64_t key = KeyOf(self);
+        if (key == kNobody) {
+            key = next_key++;
+            participants[key] = {self, run};
+        }
+        return key;
+    }
+
+    bool Ready(const Participant& p) const {
+        return p.run == Run::kStarting ||
+               (p.run == Run::kWaiting &&
+                (p.wake <= now || (p.interruptible && p.posts_seen != posts)));
+    }
+
+    // Lock held. Advance to the earliest wake-up once every participant waits.
     bool TryAdvance() {
         std::uint64_t earliest = kNever;
-        for (const auto& [id, p] : participants) {
-            if (!p.waiting) {
+        for (const auto& [key, p] : participants) {
+            if (p.run != Run::kWaiting) {
                 return false;
             }
             earliest = std::min(earliest, p.wake);
@@ -61,6 +97,40 @@ struct Clock {
         changed.notify_all();
         return true;
     }
+
+    // Lock held. In turn and with nobody running, hand the turn to the first participant that
+    // may go on, moving the clock on when none may.
+    void Schedule() {
+        if (!in_turn || runner != kNobody) {
+            return;
+        }
+        do {
+            for (const auto& [key, p] : participants) {
+                if (Ready(p)) {
+                    runner = key;
+                    changed.notify_all();
+                    return;
+                }
+            }
+        } while (TryAdvance());
+    }
+
+    void Leave(std::thread::id id) {
+        const std::uint64_t key = KeyOf(id);
+        if (key == kNobody) {
+            return;
+        }
+        participants.erase(key);
+        if (runner == key) {
+            runner = kNobody;
+        }
+        if (in_turn) {
+            Schedule();
+        } else {
+            TryAdvance();
+        }
+        changed.notify_all();
+    }
 };
 
 struct Registration {
@@ -69,9 +139,7 @@ struct Registration {
         for (auto& weak : clocks) {
             if (auto clock = weak.lock()) {
                 std::lock_guard lock(clock->mutex);
-                clock->participants.erase(std::this_thread::get_id());
-                clock->TryAdvance();
-                clock->changed.notify_all();
+                clock->Leave(std::this_thread::get_id());
             }
         }
     }
@@ -109,7 +177,8 @@ struct HeadlessHost::State {
     Point cursor{640, 512};
     std::map<WindowHandle, NativeWindow> windows;
 
-    // Lock of clock held: wait until now >= target (or, when interruptible, a post).
+    // Lock of clock held: wait until now >= target (or, when interruptible, a post); in turn,
+    // until this thread's turn comes with that condition met.
     void WaitUntil(std::unique_lock<std::mutex>& lock, std::uint64_t target, bool interruptible) {
         Clock& c = *clock;
         if (!c.lockstep) {
@@ -118,23 +187,36 @@ struct HeadlessHost::State {
             return;
         }
         Register(clock);
-        Clock::Participant& me = c.participants[std::this_thread::get_id()];
-        const std::uint64_t posts = c.posts;
-        me.waiting = true;
-        me.wake = target;
-        while (c.now < target && !(interruptible && c.posts != posts)) {
-            if (c.TryAdvance()) {
-                continue;
+        const std::uint64_t key = c.Join(Clock::Run::kRunning);
+        {
+            Clock::Participant& me = c.participants[key];
+            me.run = Clock::Run::kWaiting;
+            me.wake = target;
+            me.interruptible = interruptible;
+            me.posts_seen = c.posts;
+        }
+        if (c.in_turn) {
+            if (c.runner == key) {
+                c.runner = kNobody;
             }
-            // A participant busy outside the clock for a whole second must not hang the rest.
-            if (c.changed.wait_for(lock, std::chrono::seconds(1)) == std::cv_status::timeout &&
-                c.now < target && target != kNever) {
-                c.now = target;
-                c.changed.notify_all();
+            c.Schedule();
+            c.changed.wait(lock, [&] { return c.runner == key; });
+        } else {
+            const std::uint64_t posts = c.posts;
+            while (c.now < target && !(interruptible && c.posts != posts)) {
+                if (c.TryAdvance()) {
+                    continue;
+                }
+                // A participant busy outside the clock for a whole second must not hang the rest.
+                if (c.changed.wait_for(lock, std::chrono::seconds(1)) == std::cv_status::timeout &&
+                    c.now < target && target != kNever) {
+                    c.now = target;
+                    c.changed.notify_all();
+                }
             }
         }
-        Clock::Participant& again = c.participants[std::this_thread::get_id()];
-        again.waiting = false;
+        Clock::Participant& again = c.participants[key];
+        again.run = Clock::Run::kRunning;
         again.wake = kNever;
     }
 
@@ -161,12 +243,14 @@ void HeadlessHost::SetTime(std::uint32_t ms) {
     std::lock_guard lock(state_->clock->mutex);
     state_->clock->now = ms;
     state_->clock->changed.notify_all();
+    state_->clock->Schedule();
 }
 
 void HeadlessHost::AdvanceTime(std::uint32_t ms) {
     std::lock_guard lock(state_->clock->mutex);
     state_->clock->now += ms;
     state_->clock->changed.notify_all();
+    state_->clock->Schedule();
 }
 
 std::uint32_t HeadlessHost::Time() const {
@@ -174,10 +258,78 @@ std::uint32_t HeadlessHost::Time() const {
     return static_cast<std::uint32_t>(state_->clock->now);
 }
 
-void HeadlessHost::SetLockstep(bool lockstep) {
+void HeadlessHost::SetLockstep(bool lockstep, bool in_turn) {
     std::lock_guard lock(state_->clock->mutex);
     state_->clock->lockstep = lockstep;
+    state_->clock->in_turn = lockstep && in_turn;
     state_->clock->changed.notify_all();
+}
+
+std::uint64_t HeadlessHost::ThreadCreating() {
+    std::lock_guard lock(state_->clock->mutex);
+    Clock& c = *state_->clock;
+    if (!c.in_turn) {
+        return 0;
+    }
+    Register(state_->clock);
+    const std::uint64_t creator = c.Join(Clock::Run::kRunning);
+    if (c.runner == kNobody) {
+        c.runner = creator;
+    }
+    const std::uint64_t key = c.next_key++;
+    c.participants[key] = {std::thread::id{}, Clock::Run::kStarting};
+    return key + 1;
+}
+
+void HeadlessHost::ThreadBegins(std::uint64_t ticket) {
+    std::unique_lock lock(state_->clock->mutex);
+    Clock& c = *state_->clock;
+    const auto it = c.participants.find(ticket - 1);
+    if (ticket == 0 || it == c.participants.end()) {
+        return;
+    }
+    Register(state_->clock);
+    it->second.id = std::this_thread::get_id();
+    const std::uint64_t key = it->first;
+    c.changed.wait(lock, [&] { return c.runner == key; });
+    c.participants[key].run = Clock::Run::kRunning;
+}
+
+void HeadlessHost::ThreadCreated(std::uint64_t ticket) {
+    std::unique_lock lock(state_->clock->mutex);
+    Clock& c = *state_->clock;
+    const std::uint64_t key = c.KeyOf(std::this_thread::get_id());
+    if (ticket == 0 || key == kNobody || !c.participants.contains(ticket - 1)) {
+        return;
+    }
+    // The new thread runs at once: it takes the turn until it first waits.
+    if (c.runner == key) {
+        c.runner = ticket - 1;
+        c.changed.notify_all();
+    }
+    state_->WaitUntil(lock, c.now, false);
+}
+
+void HeadlessHost::OtherWaitBegins() {
+    std::lock_guard lock(state_->clock->mutex);
+    Clock& c = *state_->clock;
+    const std::uint64_t key = c.KeyOf(std::this_thread::get_id());
+    if (!c.in_turn || key == kNobody) {
+        return;
+    }
+    c.participants[key].run = Clock::Run::kBlocked;
+    if (c.runner == key) {
+        c.runner = kNobody;
+    }
+    c.Schedule();
+}
+
+void HeadlessHost::OtherWaitEnds() {
+    std::unique_lock lock(state_->clock->mutex);
+    Clock& c = *state_->clock;
+    if (c.in_turn && c.KeyOf(std::this_thread::get_id()) != kNobody) {
+        state_->WaitUntil(lock, c.now, false);
+    }
 }
 
 void HeadlessHost::SetCalendarTime(std::int64_t seconds) {
@@ -378,6 +530,7 @@ void HeadlessHost::WakeUp() {
     std::lock_guard lock(state_->clock->mutex);
     ++state_->clock->posts;
     state_->clock->changed.notify_all();
+    state_->clock->Schedule();
 }
 
 // ---- windows, frames, cursor, boxes ----
@@ -502,9 +655,15 @@ int HeadlessHost::ShowMessageBox(WindowHandle owner, std::string_view text,
         {std::string(text), std::string(caption), type, answer, std::this_thread::get_id()});
     if (answer == kStaysOpen) {
         state_->boxes[index].answer = 0;
+        lock.unlock();
+        OtherWaitBegins();
+        lock.lock();
         state_->window_gone.wait(lock, [&] {
             return owner == nullptr || state_->windows.find(owner) == state_->windows.end();
         });
+        lock.unlock();
+        OtherWaitEnds();
+        lock.lock();
         answer = ClosedBoxAnswer(type);
         state_->boxes[index].answer = answer;
     }

@@ -700,7 +700,10 @@ int WindowSystem::MessageBox(WindowHandle owner, std::string_view text, std::str
         return host_.ShowMessageBox(owner, text, caption, type);
     }
     host_.WakeUp();
-    return boxes_.Wait(request);
+    host_.OtherWaitBegins();
+    const int answer = boxes_.Wait(request);
+    host_.OtherWaitEnds();
+    return answer;
 }
 
 void WindowSystem::ServeBoxes() {
