@@ -147,7 +147,9 @@ TEST(GfxSprite, AlphaBlendsTintsAndRejectsMisuse) {
 // The batch's own route (rectangles straight to the fast spans, quads for the rest) against the
 // sprites' quads drawn one by one through DrawPrimitiveUP on the general per-pixel pipeline:
 // transforms as the games use them (none, half, the fade's 300, a fractional or mirrored one, a
-// turn), sprites on and across the target's edges, tinted and translucent, both target formats.
+// turn), sprites on and across the target's edges, tinted and translucent, both target formats,
+// square pictures and a strip of tiles whose texel steps are not exact in floating point, with
+// and without alpha.
 TEST(GfxSprite, BatchDrawsWhatItsQuadsDrawOnTheGeneralPipeline) {
     struct Transform {
         const char* name;
@@ -161,14 +163,22 @@ TEST(GfxSprite, BatchDrawsWhatItsQuadsDrawOnTheGeneralPipeline) {
                                     {"between texels", 1, 1, 0, 0.5f, 0.5f, true},
                                     {"mirrored", -1, 1, 0, 40, 0, true},
                                     {"turned", 1, 1, 0.3f, 0, 0, true},
-                                    {"magnified", 1.7f, 2.3f, 0, 0.5f, 0.5f, true}};
+                                    {"magnified", 1.7f, 2.3f, 0, 0.5f, 0.5f, true},
+                                    {"nearly whole", 0.998f, 1.003f, 0, 0, 0, false}};
     const Format formats[] = {Format::X8R8G8B8, Format::A8R8G8B8};
     platform::crt::srand(5);
     auto random = [](int n) { return platform::crt::rand() % n; };
     for (const Format format : formats) {
         for (const Transform& tr : transforms) {
-            for (const int size : {12, 17, 48}) {
-                std::vector<std::uint32_t> texels(static_cast<std::size_t>(size) * size);
+            struct Picture {
+                int width, height;
+                Format format;
+            };
+            for (const Picture pic :
+                 {Picture{12, 12, Format::A8R8G8B8}, Picture{17, 17, Format::A8R8G8B8},
+                  Picture{48, 48, Format::A8R8G8B8}, Picture{240, 48, Format::X8R8G8B8}}) {
+                const int width = pic.width, height = pic.height;
+                std::vector<std::uint32_t> texels(static_cast<std::size_t>(width) * height);
                 for (std::uint32_t& t : texels) {
                     const int kind = random(3);
                     const std::uint32_t alpha = kind == 0 ? 255u
@@ -183,12 +193,15 @@ TEST(GfxSprite, BatchDrawsWhatItsQuadsDrawOnTheGeneralPipeline) {
                     std::uint32_t color;
                 };
                 texels[0] |= 0xFF000000u;  // the fade's window shows at least its first texel
-                // The fade's window at the origin first, then sprites anywhere.
-                std::vector<Placed> sprites{{Rect{0, 0, 3, 11}, Vector3{0, 0, 0}, 0xFFFFFFFFu}};
+                // The fade's window and the whole picture at the origin first, then sprites
+                // anywhere.
+                std::vector<Placed> sprites{
+                    {Rect{0, 0, 3, 11}, Vector3{0, 0, 0}, 0xFFFFFFFFu},
+                    {Rect{0, 0, width, height}, Vector3{0, 0, 0}, 0xFFFFFFFFu}};
                 for (int i = 0; i < 40; ++i) {
-                    const int left = random(size / 2), top = random(size / 2);
-                    const Rect source{left, top, left + 1 + random(size - left),
-                                      top + 1 + random(size - top)};
+                    const int left = random(width / 2), top = random(height / 2);
+                    const Rect source{left, top, left + 1 + random(width - left),
+                                      top + 1 + random(height - top)};
                     const Vector3 at{static_cast<float>(random(180) - 30),
                                      static_cast<float>(random(140) - 30), 0.0f};
                     const std::uint32_t colors[] = {0xFFFFFFFFu, 0x80FFFFFFu, 0xFF80C040u};
@@ -197,9 +210,12 @@ TEST(GfxSprite, BatchDrawsWhatItsQuadsDrawOnTheGeneralPipeline) {
                 std::vector<std::uint32_t> frames[2];
                 for (int general = 0; general < 2; ++general) {
                     TestDevice t(160, 120, false, format);
-                    Texture* tex = MakeTexture(t.device, size, size, [&](int x, int y) {
-                        return texels[static_cast<std::size_t>(y) * size + x];
-                    });
+                    Texture* tex = MakeTexture(
+                        t.device, width, height,
+                        [&](int x, int y) {
+                            return texels[static_cast<std::size_t>(y) * width + x];
+                        },
+                        pic.format);
                     SpriteBatch* sprite = nullptr;
                     SpriteBatch::Create(t.device, &sprite);
                     t.device->Clear(0, nullptr, kClearTarget, 0x3C8040A0u, 1.0f, 0);
@@ -227,10 +243,10 @@ TEST(GfxSprite, BatchDrawsWhatItsQuadsDrawOnTheGeneralPipeline) {
                                                  p.position.x};
                             const float ys[4] = {p.position.y, p.position.y, p.position.y + h,
                                                  p.position.y + h};
-                            const float u0 = static_cast<float>(p.source.left) / size;
-                            const float u1 = static_cast<float>(p.source.right) / size;
-                            const float v0 = static_cast<float>(p.source.top) / size;
-                            const float v1 = static_cast<float>(p.source.bottom) / size;
+                            const float u0 = static_cast<float>(p.source.left) / width;
+                            const float u1 = static_cast<float>(p.source.right) / width;
+                            const float v0 = static_cast<float>(p.source.top) / height;
+                            const float v1 = static_cast<float>(p.source.bottom) / height;
                             const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
                             ScreenVertex q[4];
                             for (int c = 0; c < 4; ++c) {
@@ -256,7 +272,7 @@ TEST(GfxSprite, BatchDrawsWhatItsQuadsDrawOnTheGeneralPipeline) {
                 }
                 EXPECT_GT(drawn, 100) << tr.name;
                 EXPECT_EQ(different, 0) << "format " << static_cast<int>(format) << " transform "
-                                        << tr.name << " size " << size;
+                                        << tr.name << " picture " << width << "x" << height;
             }
         }
     }
