@@ -142,6 +142,137 @@ TEST(GfxSprite, AlphaBlendsTintsAndRejectsMisuse) {
     tex->Release();
 }
 
+// A translucent red square at (10, 10) drawn by a batch whose End is left pending; the device's
+// next call must see it drawn and the states put back, whatever that call is.
+TEST(GfxSprite, AnEndLeftPendingIsFinishedByTheNextDeviceCall) {
+    enum class Expect { Sprite, Cleared, Covered };
+    struct Case {
+        const char* name;
+        void (*next)(TestDevice& t, SpriteBatch*& sprite, Texture* white);
+        Expect at_sprite;
+    };
+    const Case cases[] = {
+        {"state read back",
+         [](TestDevice& t, SpriteBatch*&, Texture*) {
+             std::uint32_t v = 0;
+             t.device->GetRenderState(RenderState::SrcBlend, &v);
+             EXPECT_EQ(v, static_cast<std::uint32_t>(Blend::One));
+         },
+         Expect::Sprite},
+        {"back buffer read", [](TestDevice&, SpriteBatch*&, Texture*) {}, Expect::Sprite},
+        {"clear",
+         [](TestDevice& t, SpriteBatch*&, Texture*) {
+             t.device->Clear(0, nullptr, kClearTarget, 0xFF0000FFu, 1.0f, 0);
+         },
+         Expect::Cleared},
+        {"end of scene", [](TestDevice& t, SpriteBatch*&, Texture*) { t.device->EndScene(); },
+         Expect::Sprite},
+        {"quad drawn with the states put back",
+         [](TestDevice& t, SpriteBatch*&, Texture*) {
+             t.device->SetTexture(0, nullptr);
+             t.device->SetFVF(kScreenFvf);
+             t.Quad(8, 8, 16, 16, 0xFFFFFFFFu);  // blending is off again: white replaces
+         },
+         Expect::Covered},
+        {"another batch",
+         [](TestDevice& t, SpriteBatch*&, Texture* white) {
+             SpriteBatch* other = nullptr;
+             SpriteBatch::Create(t.device, &other);
+             other->Begin(kSpriteAlphaBlend);
+             const Vector3 at{10, 10, 0};
+             other->Draw(white, nullptr, nullptr, &at, 0xFFFFFFFFu);
+             other->End();
+             other->Release();
+         },
+         Expect::Covered},
+        {"batch released",
+         [](TestDevice&, SpriteBatch*& sprite, Texture*) {
+             sprite->Release();
+             sprite = nullptr;
+         },
+         Expect::Sprite},
+        {"begun again with other flags",
+         [](TestDevice&, SpriteBatch*& sprite, Texture*) {
+             sprite->Begin(kSpriteAlphaBlend | kSpriteDoNotSaveState);
+             sprite->End();
+         },
+         Expect::Sprite},
+    };
+    // The same sprite drawn at once (Flush before End) gives the reference pixel.
+    std::uint32_t drawn = 0;
+    for (const bool reference : {true, false}) {
+        for (const Case& c : cases) {
+            TestDevice t(32, 32, false);
+            t.Set(RenderState::SrcBlend, Blend::One);
+            t.Set(RenderState::DestBlend, Blend::One);
+            Texture* red = MakeTexture(t.device, 4, 4, [](int, int) { return 0x80FF0000u; });
+            Texture* white = MakeTexture(t.device, 4, 4, [](int, int) { return 0xFFFFFFFFu; });
+            SpriteBatch* sprite = nullptr;
+            SpriteBatch::Create(t.device, &sprite);
+            sprite->Begin(kSpriteAlphaBlend);
+            const Vector3 at{10, 10, 0};
+            sprite->Draw(red, nullptr, nullptr, &at, 0xFFFFFFFFu);
+            if (reference) {
+                sprite->Flush();
+            }
+            sprite->End();
+            c.next(t, sprite, white);
+            const std::uint32_t pixel = t.Pixel(11, 11);
+            if (reference) {
+                drawn = pixel;
+                EXPECT_EQ(Channel(drawn, 16), 128);
+                if (sprite != nullptr) {
+                    sprite->Release();
+                }
+                red->Release();
+                white->Release();
+                break;  // one reference pixel
+            }
+            const std::uint32_t expected = c.at_sprite == Expect::Sprite    ? drawn
+                                           : c.at_sprite == Expect::Cleared ? 0xFF0000FFu
+                                                                            : 0xFFFFFFFFu;
+            EXPECT_EQ(pixel, expected) << c.name;
+            if (sprite != nullptr) {
+                sprite->Release();
+            }
+            red->Release();
+            white->Release();
+        }
+    }
+}
+
+// Telvo's convention, a batch for every sprite, draws what the same sprites drawn at once draw.
+TEST(GfxSprite, ABatchPerSpriteDrawsWhatEachSpriteDrawnAtOnceDraws) {
+    std::vector<std::uint32_t> frames[2];
+    for (int at_once = 0; at_once < 2; ++at_once) {
+        TestDevice t(96, 96, false);
+        t.device->Clear(0, nullptr, kClearTarget, 0xFF203040u, 1.0f, 0);
+        Texture* tex = MakeTexture(t.device, 12, 12, [](int x, int y) {
+            return static_cast<std::uint32_t>((x * 21) << 24) | Texel(x, y);
+        });
+        SpriteBatch* sprite = nullptr;
+        SpriteBatch::Create(t.device, &sprite);
+        for (int i = 0; i < 200; ++i) {
+            sprite->Begin(kSpriteAlphaBlend);
+            const Vector2 move{static_cast<float>((i * 37) % 84),
+                               static_cast<float>((i * 53) % 84)};
+            const Matrix m = MatrixTransformation2D(nullptr, 0, nullptr, nullptr, 0, &move);
+            sprite->SetTransform(&m);
+            sprite->Draw(tex, nullptr, nullptr, nullptr, i % 3 == 0 ? 0xC0FFFFFFu : 0xFFFFFFFFu);
+            if (at_once) {
+                sprite->Flush();
+            }
+            sprite->End();
+        }
+        const platform::FrameView fr = t.device->BackBuffer();
+        frames[at_once].assign(fr.pixels,
+                               fr.pixels + static_cast<std::size_t>(fr.pitch) * fr.height);
+        sprite->Release();
+        tex->Release();
+    }
+    EXPECT_EQ(frames[0], frames[1]);
+}
+
 }  // namespace
 
 // The batch's own route (rectangles straight to the fast spans, quads for the rest) against the

@@ -108,7 +108,14 @@ SpriteBatch::SpriteBatch(Device* device) : device_(device) {
     device_->AddRef();
 }
 
+void FinishParkedBatch(SpriteBatch* batch) {
+    batch->FinishEnd();
+}
+
 SpriteBatch::~SpriteBatch() {
+    if (device_->impl_.Parked() == this) {
+        device_->impl_.Settle();
+    }
     for (const Queued& q : queue_) {
         q.texture->Release();
     }
@@ -209,6 +216,15 @@ Result SpriteBatch::Begin(std::uint32_t flags) {
     if (begun_) {
         return kErrInvalidCall;
     }
+    if (device_->impl_.Parked() == this) {
+        if (flags == flags_) {
+            // Nothing reached the device since End: its states are still the batch's.
+            device_->impl_.Park(nullptr);
+            begun_ = true;
+            return kOk;
+        }
+        device_->impl_.Settle();
+    }
     begun_ = true;
     flags_ = flags;
     const bool modify = (flags_ & kSpriteDoNotModifyRenderState) == 0;
@@ -257,6 +273,11 @@ Result SpriteBatch::Flush() {
     if (!begun_) {
         return kErrInvalidCall;
     }
+    DrawQueue();
+    return kOk;
+}
+
+void SpriteBatch::DrawQueue() {
     if (flags_ & kSpriteSortTexture) {
         std::stable_sort(queue_.begin(), queue_.end(),
                          [](const Queued& a, const Queued& b) { return a.texture < b.texture; });
@@ -311,20 +332,28 @@ Result SpriteBatch::Flush() {
         }
     }
     queue_.clear();
-    return kOk;
 }
 
 Result SpriteBatch::End() {
     if (!begun_) {
         return kErrInvalidCall;
     }
-    Flush();
     begun_ = false;
+    if ((flags_ & ~kSpriteAlphaBlend) == 0) {
+        device_->impl_.Settle();  // a batch that ended earlier draws first
+        device_->impl_.Park(this);
+        return kOk;
+    }
+    FinishEnd();
+    return kOk;
+}
+
+void SpriteBatch::FinishEnd() {
+    DrawQueue();
     const bool modify = (flags_ & kSpriteDoNotModifyRenderState) == 0;
     if (modify && (flags_ & kSpriteDoNotSaveState) == 0) {
         RestoreStates();
     }
-    return kOk;
 }
 
 }  // namespace platform::gfx
