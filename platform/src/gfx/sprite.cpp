@@ -247,7 +247,7 @@ Result SpriteBatch::Draw(Texture* texture, const Rect* source, const Vector3* ce
     const float h = static_cast<float>(src.bottom - src.top);
     const Vector3 c = centre != nullptr ? *centre : Vector3{};
     const Vector3 p = position != nullptr ? *position : Vector3{};
-    Queued q;
+    Queued& q = queue_.emplace_back();  // filled in place: no copy of a half-written record
     q.texture = texture;
     texture->AddRef();
     const float left = p.x - c.x, top = p.y - c.y;
@@ -265,7 +265,6 @@ Result SpriteBatch::Draw(Texture* texture, const Rect* source, const Vector3* ce
     q.v0 = static_cast<float>(src.top) / static_cast<float>(texture->Height());
     q.v1 = static_cast<float>(src.bottom) / static_cast<float>(texture->Height());
     q.color = color;
-    queue_.push_back(q);
     return kOk;
 }
 
