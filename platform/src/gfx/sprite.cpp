@@ -309,17 +309,20 @@ void SpriteBatch::DrawQueue() {
         std::size_t end = first;
         for (; end < queue_.size() && queue_[end].texture == texture; ++end) {
             const Queued& q = queue_[end];
-            raster::AxisRect rect;
+            // Rectangles are built in place; while quads wait, no rectangle does.
+            const bool quads_waiting = !quads.empty();
             bool culled = false;
-            if (AsAxisRect(q, cull, &rect, &culled)) {
-                if (!quads.empty()) {
-                    draw_pending();
+            if (AsAxisRect(q, cull, &rects.emplace_back(), &culled)) {
+                if (quads_waiting) {
+                    device.DrawScreenQuads(quads.data(), quads.size());
+                    quads.clear();
                 }
-                if (!culled) {
-                    rects.push_back(rect);
+                if (culled) {
+                    rects.pop_back();
                 }
                 continue;
             }
+            rects.pop_back();
             if (!rects.empty()) {
                 draw_pending();
             }
