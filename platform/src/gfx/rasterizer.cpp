@@ -502,7 +502,7 @@ void DrawAxisRect(const Target& t, const PixelSetup& p, const AxisRect& r) {
     struct Prepared {
         std::uint64_t serial = 0;
         std::uint32_t flat = 0;
-        bool linear = false, keeps_alpha = false, usable = false;
+        bool linear = false, keeps_alpha = false, usable = false, sprite_blend = false;
         FastSpanSetup fast;
     };
     thread_local Prepared last;
@@ -514,10 +514,16 @@ void DrawAxisRect(const Target& t, const PixelSetup& p, const AxisRect& r) {
         last.linear = linear;
         last.keeps_alpha = t.keeps_alpha;
         last.usable = PrepareFastSpan(t, p, linear, flat, true, &last.fast);
+        last.sprite_blend = last.usable && SpriteBlendApplies(last.fast);
     }
     if (last.usable) {
         const FastSpanSetup& fast = last.fast;
         const float z = std::clamp(r.z, t.min_z, t.max_z);
+        if (!turned && last.sprite_blend &&
+            FastSpriteBlend(t, fast, col_begin, col_end, row_begin, row_end, du * col_begin + u_c,
+                            du, dv * row_begin + v_c, dv)) {
+            return;
+        }
         if (turned) {
             FastTurnedRect(t, fast, col_begin, col_end, row_begin, row_end, du * row_begin + u_c,
                            du, dv * col_begin + v_c, dv, z);

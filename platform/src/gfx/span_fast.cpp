@@ -1325,6 +1325,59 @@ void FastRect(const Target& t, const FastSpanSetup& f, int x0, int x1, int y0, i
     });
 }
 
+bool SpriteBlendApplies(const FastSpanSetup& f) {
+    return f.source == FastSpanSetup::Source::Texture &&
+           (f.write == Write::Alpha || f.write == Write::Premultiplied) && !NeedsMixing(f) &&
+           !f.depth_test && !f.depth_write && HasAvx2();
+}
+
+bool FastSpriteBlend(const Target& t, const FastSpanSetup& f, int x0, int x1, int y0, int y1,
+                     double u0, double du, double v0, double dv) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    constexpr std::int64_t kOne = std::int64_t{1} << 32;
+    const int n = x1 - x0 + 1;
+    const Sampler& s = *f.sampler;
+    if (n >= 32 || s.opaque) {
+        return false;
+    }
+    std::int64_t uf = 0, duf = kOne, vf = 0, dvf = kOne;
+    if (f.linear) {
+        std::int64_t first_u = 0, first_v = 0;
+        if (!WholeTexelSteps(LinearFixed(u0 * s.width), FixedStep(du * s.width), n, &first_u) ||
+            !WholeTexelSteps(LinearFixed(v0 * s.height), FixedStep(dv * s.height), y1 - y0 + 1,
+                             &first_v)) {
+            return false;
+        }
+        uf = first_u * kOne;
+        vf = first_v * kOne;
+    } else {
+        uf = FixedStart(u0 * s.width);
+        duf = FixedStep(du * s.width);
+        vf = FixedStart(v0 * s.height);
+        dvf = FixedStep(dv * s.height);
+    }
+    const std::int64_t tu0 = uf >> 32;
+    const std::int64_t last_row = (vf + dvf * (y1 - y0)) >> 32;
+    if (duf != kOne || tu0 < 0 || tu0 + n > s.width || vf < 0 || (vf >> 32) >= s.height ||
+        last_row < 0 || last_row >= s.height) {
+        return false;
+    }
+    std::uint32_t* dst = t.color + static_cast<std::size_t>(y0) * t.pitch + x0;
+    if (f.write == Write::Alpha) {
+        BlendRowsShortAvx2<true>(dst, t.pitch, s.texels + tu0, s.width, vf, dvf, y1 - y0 + 1, n,
+                                 f.force_opaque);
+    } else {
+        BlendRowsShortAvx2<false>(dst, t.pitch, s.texels + tu0, s.width, vf, dvf, y1 - y0 + 1, n,
+                                  f.force_opaque);
+    }
+    return true;
+#else
+    (void)t, (void)f, (void)x0, (void)x1, (void)y0, (void)y1, (void)u0, (void)du, (void)v0,
+        (void)dv;
+    return false;
+#endif
+}
+
 void FastTurnedRect(const Target& t, const FastSpanSetup& f, int x0, int x1, int y0, int y1,
                     double u0, double du, double v0, double dv, float z) {
     WithWrite(f.write, [&](auto write) {
