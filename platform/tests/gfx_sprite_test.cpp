@@ -142,12 +142,145 @@ TEST(GfxSprite, AlphaBlendsTintsAndRejectsMisuse) {
     tex->Release();
 }
 
+// A translucent red square at (10, 10) drawn by a batch whose End is left pending; the device's
+// next call must see it drawn and the states put back, whatever that call is.
+TEST(GfxSprite, AnEndLeftPendingIsFinishedByTheNextDeviceCall) {
+    enum class Expect { Sprite, Cleared, Covered };
+    struct Case {
+        const char* name;
+        void (*next)(TestDevice& t, SpriteBatch*& sprite, Texture* white);
+        Expect at_sprite;
+    };
+    const Case cases[] = {
+        {"state read back",
+         [](TestDevice& t, SpriteBatch*&, Texture*) {
+             std::uint32_t v = 0;
+             t.device->GetRenderState(RenderState::SrcBlend, &v);
+             EXPECT_EQ(v, static_cast<std::uint32_t>(Blend::One));
+         },
+         Expect::Sprite},
+        {"back buffer read", [](TestDevice&, SpriteBatch*&, Texture*) {}, Expect::Sprite},
+        {"clear",
+         [](TestDevice& t, SpriteBatch*&, Texture*) {
+             t.device->Clear(0, nullptr, kClearTarget, 0xFF0000FFu, 1.0f, 0);
+         },
+         Expect::Cleared},
+        {"end of scene", [](TestDevice& t, SpriteBatch*&, Texture*) { t.device->EndScene(); },
+         Expect::Sprite},
+        {"quad drawn with the states put back",
+         [](TestDevice& t, SpriteBatch*&, Texture*) {
+             t.device->SetTexture(0, nullptr);
+             t.device->SetFVF(kScreenFvf);
+             t.Quad(8, 8, 16, 16, 0xFFFFFFFFu);  // blending is off again: white replaces
+         },
+         Expect::Covered},
+        {"another batch",
+         [](TestDevice& t, SpriteBatch*&, Texture* white) {
+             SpriteBatch* other = nullptr;
+             SpriteBatch::Create(t.device, &other);
+             other->Begin(kSpriteAlphaBlend);
+             const Vector3 at{10, 10, 0};
+             other->Draw(white, nullptr, nullptr, &at, 0xFFFFFFFFu);
+             other->End();
+             other->Release();
+         },
+         Expect::Covered},
+        {"batch released",
+         [](TestDevice&, SpriteBatch*& sprite, Texture*) {
+             sprite->Release();
+             sprite = nullptr;
+         },
+         Expect::Sprite},
+        {"begun again with other flags",
+         [](TestDevice&, SpriteBatch*& sprite, Texture*) {
+             sprite->Begin(kSpriteAlphaBlend | kSpriteDoNotSaveState);
+             sprite->End();
+         },
+         Expect::Sprite},
+    };
+    // The same sprite drawn at once (Flush before End) gives the reference pixel.
+    std::uint32_t drawn = 0;
+    for (const bool reference : {true, false}) {
+        for (const Case& c : cases) {
+            TestDevice t(32, 32, false);
+            t.Set(RenderState::SrcBlend, Blend::One);
+            t.Set(RenderState::DestBlend, Blend::One);
+            Texture* red = MakeTexture(t.device, 4, 4, [](int, int) { return 0x80FF0000u; });
+            Texture* white = MakeTexture(t.device, 4, 4, [](int, int) { return 0xFFFFFFFFu; });
+            SpriteBatch* sprite = nullptr;
+            SpriteBatch::Create(t.device, &sprite);
+            sprite->Begin(kSpriteAlphaBlend);
+            const Vector3 at{10, 10, 0};
+            sprite->Draw(red, nullptr, nullptr, &at, 0xFFFFFFFFu);
+            if (reference) {
+                sprite->Flush();
+            }
+            sprite->End();
+            c.next(t, sprite, white);
+            const std::uint32_t pixel = t.Pixel(11, 11);
+            if (reference) {
+                drawn = pixel;
+                EXPECT_EQ(Channel(drawn, 16), 128);
+                if (sprite != nullptr) {
+                    sprite->Release();
+                }
+                red->Release();
+                white->Release();
+                break;  // one reference pixel
+            }
+            const std::uint32_t expected = c.at_sprite == Expect::Sprite    ? drawn
+                                           : c.at_sprite == Expect::Cleared ? 0xFF0000FFu
+                                                                            : 0xFFFFFFFFu;
+            EXPECT_EQ(pixel, expected) << c.name;
+            if (sprite != nullptr) {
+                sprite->Release();
+            }
+            red->Release();
+            white->Release();
+        }
+    }
+}
+
+// Telvo's convention, a batch for every sprite, draws what the same sprites drawn at once draw.
+TEST(GfxSprite, ABatchPerSpriteDrawsWhatEachSpriteDrawnAtOnceDraws) {
+    std::vector<std::uint32_t> frames[2];
+    for (int at_once = 0; at_once < 2; ++at_once) {
+        TestDevice t(96, 96, false);
+        t.device->Clear(0, nullptr, kClearTarget, 0xFF203040u, 1.0f, 0);
+        Texture* tex = MakeTexture(t.device, 12, 12, [](int x, int y) {
+            return static_cast<std::uint32_t>((x * 21) << 24) | Texel(x, y);
+        });
+        SpriteBatch* sprite = nullptr;
+        SpriteBatch::Create(t.device, &sprite);
+        for (int i = 0; i < 200; ++i) {
+            sprite->Begin(kSpriteAlphaBlend);
+            const Vector2 move{static_cast<float>((i * 37) % 84),
+                               static_cast<float>((i * 53) % 84)};
+            const Matrix m = MatrixTransformation2D(nullptr, 0, nullptr, nullptr, 0, &move);
+            sprite->SetTransform(&m);
+            sprite->Draw(tex, nullptr, nullptr, nullptr, i % 3 == 0 ? 0xC0FFFFFFu : 0xFFFFFFFFu);
+            if (at_once) {
+                sprite->Flush();
+            }
+            sprite->End();
+        }
+        const platform::FrameView fr = t.device->BackBuffer();
+        frames[at_once].assign(fr.pixels,
+                               fr.pixels + static_cast<std::size_t>(fr.pitch) * fr.height);
+        sprite->Release();
+        tex->Release();
+    }
+    EXPECT_EQ(frames[0], frames[1]);
+}
+
 }  // namespace
 
 // The batch's own route (rectangles straight to the fast spans, quads for the rest) against the
 // sprites' quads drawn one by one through DrawPrimitiveUP on the general per-pixel pipeline:
 // transforms as the games use them (none, half, the fade's 300, a fractional or mirrored one, a
-// turn), sprites on and across the target's edges, tinted and translucent, both target formats.
+// turn), sprites on and across the target's edges, tinted and translucent, both target formats,
+// square pictures and a strip of tiles whose texel steps are not exact in floating point, with
+// and without alpha.
 TEST(GfxSprite, BatchDrawsWhatItsQuadsDrawOnTheGeneralPipeline) {
     struct Transform {
         const char* name;
@@ -161,14 +294,22 @@ TEST(GfxSprite, BatchDrawsWhatItsQuadsDrawOnTheGeneralPipeline) {
                                     {"between texels", 1, 1, 0, 0.5f, 0.5f, true},
                                     {"mirrored", -1, 1, 0, 40, 0, true},
                                     {"turned", 1, 1, 0.3f, 0, 0, true},
-                                    {"magnified", 1.7f, 2.3f, 0, 0.5f, 0.5f, true}};
+                                    {"magnified", 1.7f, 2.3f, 0, 0.5f, 0.5f, true},
+                                    {"nearly whole", 0.998f, 1.003f, 0, 0, 0, false}};
     const Format formats[] = {Format::X8R8G8B8, Format::A8R8G8B8};
     platform::crt::srand(5);
     auto random = [](int n) { return platform::crt::rand() % n; };
     for (const Format format : formats) {
         for (const Transform& tr : transforms) {
-            for (const int size : {12, 17, 48}) {
-                std::vector<std::uint32_t> texels(static_cast<std::size_t>(size) * size);
+            struct Picture {
+                int width, height;
+                Format format;
+            };
+            for (const Picture pic :
+                 {Picture{12, 12, Format::A8R8G8B8}, Picture{17, 17, Format::A8R8G8B8},
+                  Picture{48, 48, Format::A8R8G8B8}, Picture{240, 48, Format::X8R8G8B8}}) {
+                const int width = pic.width, height = pic.height;
+                std::vector<std::uint32_t> texels(static_cast<std::size_t>(width) * height);
                 for (std::uint32_t& t : texels) {
                     const int kind = random(3);
                     const std::uint32_t alpha = kind == 0 ? 255u
@@ -183,12 +324,15 @@ TEST(GfxSprite, BatchDrawsWhatItsQuadsDrawOnTheGeneralPipeline) {
                     std::uint32_t color;
                 };
                 texels[0] |= 0xFF000000u;  // the fade's window shows at least its first texel
-                // The fade's window at the origin first, then sprites anywhere.
-                std::vector<Placed> sprites{{Rect{0, 0, 3, 11}, Vector3{0, 0, 0}, 0xFFFFFFFFu}};
+                // The fade's window and the whole picture at the origin first, then sprites
+                // anywhere.
+                std::vector<Placed> sprites{
+                    {Rect{0, 0, 3, 11}, Vector3{0, 0, 0}, 0xFFFFFFFFu},
+                    {Rect{0, 0, width, height}, Vector3{0, 0, 0}, 0xFFFFFFFFu}};
                 for (int i = 0; i < 40; ++i) {
-                    const int left = random(size / 2), top = random(size / 2);
-                    const Rect source{left, top, left + 1 + random(size - left),
-                                      top + 1 + random(size - top)};
+                    const int left = random(width / 2), top = random(height / 2);
+                    const Rect source{left, top, left + 1 + random(width - left),
+                                      top + 1 + random(height - top)};
                     const Vector3 at{static_cast<float>(random(180) - 30),
                                      static_cast<float>(random(140) - 30), 0.0f};
                     const std::uint32_t colors[] = {0xFFFFFFFFu, 0x80FFFFFFu, 0xFF80C040u};
@@ -197,9 +341,12 @@ TEST(GfxSprite, BatchDrawsWhatItsQuadsDrawOnTheGeneralPipeline) {
                 std::vector<std::uint32_t> frames[2];
                 for (int general = 0; general < 2; ++general) {
                     TestDevice t(160, 120, false, format);
-                    Texture* tex = MakeTexture(t.device, size, size, [&](int x, int y) {
-                        return texels[static_cast<std::size_t>(y) * size + x];
-                    });
+                    Texture* tex = MakeTexture(
+                        t.device, width, height,
+                        [&](int x, int y) {
+                            return texels[static_cast<std::size_t>(y) * width + x];
+                        },
+                        pic.format);
                     SpriteBatch* sprite = nullptr;
                     SpriteBatch::Create(t.device, &sprite);
                     t.device->Clear(0, nullptr, kClearTarget, 0x3C8040A0u, 1.0f, 0);
@@ -227,10 +374,10 @@ TEST(GfxSprite, BatchDrawsWhatItsQuadsDrawOnTheGeneralPipeline) {
                                                  p.position.x};
                             const float ys[4] = {p.position.y, p.position.y, p.position.y + h,
                                                  p.position.y + h};
-                            const float u0 = static_cast<float>(p.source.left) / size;
-                            const float u1 = static_cast<float>(p.source.right) / size;
-                            const float v0 = static_cast<float>(p.source.top) / size;
-                            const float v1 = static_cast<float>(p.source.bottom) / size;
+                            const float u0 = static_cast<float>(p.source.left) / width;
+                            const float u1 = static_cast<float>(p.source.right) / width;
+                            const float v0 = static_cast<float>(p.source.top) / height;
+                            const float v1 = static_cast<float>(p.source.bottom) / height;
                             const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
                             ScreenVertex q[4];
                             for (int c = 0; c < 4; ++c) {
@@ -256,7 +403,7 @@ TEST(GfxSprite, BatchDrawsWhatItsQuadsDrawOnTheGeneralPipeline) {
                 }
                 EXPECT_GT(drawn, 100) << tr.name;
                 EXPECT_EQ(different, 0) << "format " << static_cast<int>(format) << " transform "
-                                        << tr.name << " size " << size;
+                                        << tr.name << " picture " << width << "x" << height;
             }
         }
     }

@@ -152,8 +152,17 @@ Result Direct3D::CreateDevice(std::uint32_t adapter, DeviceType type, WindowHand
 
 // ---- Device ----
 
-Device::Device(WindowHandle window, const PresentParameters& params)
-    : impl_(std::make_unique<Impl>()) {
+Device::State::State() : impl_(std::make_unique<Impl>()) {}
+
+Device::State::~State() = default;
+
+void Device::State::FinishParked() const {
+    SpriteBatch* batch = parked_;
+    parked_ = nullptr;
+    FinishParkedBatch(batch);
+}
+
+Device::Device(WindowHandle window, const PresentParameters& params) {
     impl_->window = window;
     impl_->ApplyPresentParameters(params);
     impl_->ResetStates();

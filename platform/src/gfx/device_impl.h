@@ -17,6 +17,9 @@ inline constexpr std::uint32_t kRenderStateCount = 256;
 inline constexpr std::uint32_t kStageStateCount = 33;
 inline constexpr std::uint32_t kSamplerStateCount = 14;
 
+// Does the drawing and state restoring a sprite batch's End left pending (sprite.cpp).
+void FinishParkedBatch(SpriteBatch* batch);
+
 struct Device::Impl {
     WindowHandle window = nullptr;  // focus window
     PresentParameters params;

@@ -1,6 +1,7 @@
 #include "gfx/rasterizer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -442,6 +443,26 @@ bool DrawRectangle(const Target& t, const PixelSetup& p, Cull cull, const Vertex
     return true;
 }
 
+namespace {
+
+// num / den, kept for the next call: consecutive rectangles of one size and texel extent (a
+// screen of one kind of sprite) repeat the division. Compared bit for bit (signed zeros).
+struct Quotient {
+    std::uint64_t num = ~std::uint64_t{0}, den = ~std::uint64_t{0};  // NaN bits: no match
+    double value = 0;
+    double Of(double n, double d) {
+        const auto nb = std::bit_cast<std::uint64_t>(n), db = std::bit_cast<std::uint64_t>(d);
+        if (nb != num || db != den) {
+            num = nb;
+            den = db;
+            value = n / d;
+        }
+        return value;
+    }
+};
+
+}  // namespace
+
 void DrawAxisRect(const Target& t, const PixelSetup& p, const AxisRect& r) {
     const bool turned = r.turned;
     const std::int64_t xl = Snap(r.left), xr = Snap(r.right);
@@ -462,11 +483,12 @@ void DrawAxisRect(const Target& t, const PixelSetup& p, const AxisRect& r) {
     const double x0 = xl / kSubScale, x1 = xr / kSubScale;
     const double y0 = yt / kSubScale, y1 = yb / kSubScale;
     // Straight: du per column, dv per row. Turned: du per row, dv per column.
-    const double du = turned ? (static_cast<double>(r.u_end) - r.u_start) / (y1 - y0)
-                             : (static_cast<double>(r.u_end) - r.u_start) / (x1 - x0);
+    thread_local Quotient u_step, v_step;
+    const double du =
+        u_step.Of(static_cast<double>(r.u_end) - r.u_start, turned ? y1 - y0 : x1 - x0);
     const double u_c = turned ? r.u_start - du * y0 : r.u_start - du * x0;
-    const double dv = turned ? (static_cast<double>(r.v_end) - r.v_start) / (x1 - x0)
-                             : (static_cast<double>(r.v_end) - r.v_start) / (y1 - y0);
+    const double dv =
+        v_step.Of(static_cast<double>(r.v_end) - r.v_start, turned ? x1 - x0 : y1 - y0);
     const double v_c = turned ? r.v_start - dv * x0 : r.v_start - dv * y0;
     const Rgba& flat = r.flat;
     bool linear = false;
@@ -480,7 +502,7 @@ void DrawAxisRect(const Target& t, const PixelSetup& p, const AxisRect& r) {
     struct Prepared {
         std::uint64_t serial = 0;
         std::uint32_t flat = 0;
-        bool linear = false, keeps_alpha = false, usable = false;
+        bool linear = false, keeps_alpha = false, usable = false, sprite_blend = false;
         FastSpanSetup fast;
     };
     thread_local Prepared last;
@@ -492,10 +514,16 @@ void DrawAxisRect(const Target& t, const PixelSetup& p, const AxisRect& r) {
         last.linear = linear;
         last.keeps_alpha = t.keeps_alpha;
         last.usable = PrepareFastSpan(t, p, linear, flat, true, &last.fast);
+        last.sprite_blend = last.usable && SpriteBlendApplies(last.fast);
     }
     if (last.usable) {
         const FastSpanSetup& fast = last.fast;
         const float z = std::clamp(r.z, t.min_z, t.max_z);
+        if (!turned && last.sprite_blend &&
+            FastSpriteBlend(t, fast, col_begin, col_end, row_begin, row_end, du * col_begin + u_c,
+                            du, dv * row_begin + v_c, dv)) {
+            return;
+        }
         if (turned) {
             FastTurnedRect(t, fast, col_begin, col_end, row_begin, row_end, du * row_begin + u_c,
                            du, dv * col_begin + v_c, dv, z);

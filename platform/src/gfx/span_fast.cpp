@@ -261,12 +261,18 @@ __attribute__((target("avx2"), always_inline)) inline __m256i Blend8Avx2(__m256i
     const __m256i zero = _mm256_setzero_si256();
     const __m256i k255 = _mm256_set1_epi16(255);
     const __m256i k127 = _mm256_set1_epi16(127);
+    // Each pixel's alpha over its four 16-bit lanes, taken from the bytes at once.
+    const __m256i alpha_lo =
+        _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1, 3, -1, 3,
+                         -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+    const __m256i alpha_hi =
+        _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1, 11, -1, 11,
+                         -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
     __m256i out[2];
     for (int half = 0; half < 2; ++half) {
         const __m256i s16 = half ? _mm256_unpackhi_epi8(s, zero) : _mm256_unpacklo_epi8(s, zero);
         const __m256i d16 = half ? _mm256_unpackhi_epi8(d, zero) : _mm256_unpacklo_epi8(d, zero);
-        __m256i a = _mm256_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3));
-        a = _mm256_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+        const __m256i a = _mm256_shuffle_epi8(s, half ? alpha_hi : alpha_lo);
         const __m256i dest_part = _mm256_mullo_epi16(d16, _mm256_sub_epi16(k255, a));
         if (kAlpha) {
             const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(s16, a), dest_part);
@@ -333,17 +339,68 @@ __attribute__((target("avx2"))) void BlendSpanAvx2Short(std::uint32_t* dst,
     _mm256_zeroupper();
 }
 
+// Two runs of four pixels (rows a and b) as one eight-pixel register.
+__attribute__((target("avx2"), always_inline)) inline __m256i LoadPair(const std::uint32_t* a,
+                                                                       const std::uint32_t* b) {
+    return _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)), 1);
+}
+
+__attribute__((target("avx2"), always_inline)) inline void StorePair(std::uint32_t* a,
+                                                                     std::uint32_t* b, __m256i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(a), _mm256_castsi256_si128(v));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(b), _mm256_extracti128_si256(v, 1));
+}
+
 // BlendSpanAvx2Short over rows of a rectangle: row r of dst (pitch pixels apart) takes texel
-// row (vf + r·dvf) >> 32 of texels (width apart), every one of them inside the texture.
+// row (vf + r·dvf) >> 32 of texels (width apart), every one of them inside the texture. Rows
+// go in pairs so that their runs of four pixels (a 12-pixel sprite's last four) share one
+// eight-pixel blend.
 template <bool kAlpha>
 __attribute__((target("avx2"))) void BlendRowsShortAvx2(std::uint32_t* dst, int pitch,
                                                         const std::uint32_t* texels, int width,
                                                         std::int64_t vf, std::int64_t dvf, int rows,
                                                         int n, bool force_opaque) {
-    for (int r = 0; r < rows; ++r, vf += dvf, dst += pitch) {
+    const std::uint32_t opaque = force_opaque ? 0xFF000000u : 0u;
+    const __m256i or_mask = _mm256_set1_epi32(static_cast<int>(opaque));
+    const int wide = n & ~7;                           // columns blended eight at a time
+    const int paired = wide + ((n & 4) != 0 ? 4 : 0);  // then four per row, two rows at once
+    int r = 0;
+    for (; r + 2 <= rows; r += 2, vf += 2 * dvf, dst += 2 * static_cast<std::ptrdiff_t>(pitch)) {
+        std::uint32_t* d0 = dst;
+        std::uint32_t* d1 = dst + pitch;
+        const std::uint32_t* s0 = texels + static_cast<std::size_t>(vf >> 32) * width;
+        const std::uint32_t* s1 = texels + static_cast<std::size_t>((vf + dvf) >> 32) * width;
+        for (int i = 0; i < wide; i += 8) {
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s0 + i));
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s1 + i));
+            const __m256i da = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d0 + i));
+            const __m256i db = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d1 + i));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d0 + i),
+                                Blend8Avx2<kAlpha>(a, da, or_mask));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d1 + i),
+                                Blend8Avx2<kAlpha>(b, db, or_mask));
+        }
+        if (paired > wide) {
+            StorePair(d0 + wide, d1 + wide,
+                      Blend8Avx2<kAlpha>(LoadPair(s0 + wide, s1 + wide),
+                                         LoadPair(d0 + wide, d1 + wide), or_mask));
+        }
+        for (int i = paired; i < n; ++i) {
+            d0[i] =
+                (kAlpha ? BlendAlphaPixel(s0[i], d0[i]) : BlendPremultipliedPixel(s0[i], d0[i])) |
+                opaque;
+            d1[i] =
+                (kAlpha ? BlendAlphaPixel(s1[i], d1[i]) : BlendPremultipliedPixel(s1[i], d1[i])) |
+                opaque;
+        }
+    }
+    if (r < rows) {
         BlendSpanAvx2Short<kAlpha>(dst, texels + static_cast<std::size_t>(vf >> 32) * width, n,
                                    force_opaque);
     }
+    _mm256_zeroupper();
 }
 
 template <bool kAlpha>
@@ -413,6 +470,25 @@ inline void WriteSpan(std::uint32_t* dst, const std::uint32_t* src, int n, Write
     WriterFor(write)(dst, src, n, force_opaque);
 }
 
+// True when every source colour has alpha 255: an opaque texture (the fast paths read its
+// alpha as 255) or constant, with an alpha mix that keeps it.
+bool SourceAlphaIsOpaque(const FastSpanSetup& f) {
+    const bool diffuse_opaque = (f.constant >> 24) == 0xFF;
+    if (f.source == FastSpanSetup::Source::Constant) {
+        return diffuse_opaque;
+    }
+    switch (f.alpha_mix) {
+        case Mix::Texture:
+        case Mix::Add:
+            return f.sampler->opaque;
+        case Mix::Multiply:
+            return f.sampler->opaque && diffuse_opaque;
+        case Mix::Diffuse:
+            return diffuse_opaque;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool PrepareFastSpan(const Target& target, const PixelSetup& p, bool linear, const Rgba& flat,
@@ -479,6 +555,10 @@ bool PrepareFastSpan(const Target& target, const PixelSetup& p, bool linear, con
         if (!passes_all && !(drops_only_clear && !p.z_write)) {
             return false;
         }
+    }
+    // Source-over of an opaque source gives the source itself, (s·255 + 127) / 255 = s.
+    if (f.write == Write::Alpha && SourceAlphaIsOpaque(f)) {
+        f.write = Write::Replace;
     }
     *out = f;
     return true;
@@ -938,17 +1018,30 @@ void FastSpan(const Target& t, const FastSpanSetup& f, int y, int x0, int x1, do
 
 namespace {
 
-// True when linear samples fall on texel centres: whole-texel steps and weights that take one
-// texel whole, 0 (this one) or 256 (the next, when the position lies a rounding error short of
-// its centre, as a sprite's at most places does). Point sampling then picks the same texels.
-bool TexelAligned(const Sampler& s, double u0, double du, double v0, double dv) {
-    const std::int64_t one = std::int64_t{1} << 32;
-    const auto whole = [](std::int64_t fixed) {
-        const int weight = LinearWeight(fixed);
-        return weight == 0 || weight == 256;
-    };
-    return FixedStep(du * s.width) == one && FixedStep(dv * s.height) == one &&
-           whole(LinearFixed(u0 * s.width)) && whole(LinearFixed(v0 * s.height));
+// True when each of `count` linear samples from `start` by `step` (fixed point, see
+// LinearFixed) takes one texel whole and the texels advance by one: every weight is 0 (this
+// texel) or 256 (the next, for a position a rounding error short of its centre, as a sprite's
+// at most places is). The step may miss a whole texel by a rounding error as long as no weight
+// leaves 0 or 256. Point sampling from *first (the first sample's texel) then reads the same
+// texels.
+bool WholeTexelSteps(std::int64_t start, std::int64_t step, int count, std::int64_t* first) {
+    constexpr std::int64_t kOne = std::int64_t{1} << 32;
+    constexpr std::int64_t kHalfUnit = std::int64_t{1} << 23;  // half a weight step
+    constexpr std::int64_t kUnit = std::int64_t{1} << 24;      // one weight step
+    const std::int64_t drift = step - kOne;
+    if (drift <= -kUnit || drift >= kUnit) {
+        return false;
+    }
+    // Weight 0 or 256 exactly when the position plus half a weight step lies within one weight
+    // step after a texel boundary; the drift moves that linearly over the samples.
+    const std::int64_t shifted = start + kHalfUnit;
+    const std::int64_t into = shifted & (kOne - 1);
+    const std::int64_t last = into + drift * (count - 1);
+    if (into >= kUnit || last < 0 || last >= kUnit) {
+        return false;
+    }
+    *first = shifted >> 32;
+    return true;
 }
 
 // Writes rows of n pixels from x0 at one depth, tested and/or written per pixel.
@@ -1015,6 +1108,11 @@ std::uint32_t* RowBufferUnlessConstant(const RowWriter<kWrite>& write, const Fas
 }
 
 template <Write kWrite>
+void FastRectPoint(const Target& t, const FastSpanSetup& f, const RowWriter<kWrite>& write,
+                   std::uint32_t* buf, int x0, int x1, int y0, int y1, std::int64_t uf,
+                   std::int64_t duf, std::int64_t vf, std::int64_t dvf);
+
+template <Write kWrite>
 void FastRectOf(const Target& t, const FastSpanSetup& f, int x0, int x1, int y0, int y1, double u0,
                 double du, double v0, double dv, float z) {
     const int n = x1 - x0 + 1;
@@ -1024,97 +1122,127 @@ void FastRectOf(const Target& t, const FastSpanSetup& f, int x0, int x1, int y0,
         return;
     }
     const Sampler& s = *f.sampler;
-    if (f.linear && TexelAligned(s, u0, du, v0, dv)) {
-        // Every sample on a texel centre: bilinear filtering reads single texels, as point
-        // sampling does (the sprite renderer's 1:1 draws).
+    if (!f.linear) {
+        FastRectPoint<kWrite>(t, f, write, buf, x0, x1, y0, y1, FixedStart(u0 * s.width),
+                              FixedStep(du * s.width), FixedStart(v0 * s.height),
+                              FixedStep(dv * s.height));
+        return;
+    }
+    std::int64_t first_u = 0, first_v = 0;
+    if (WholeTexelSteps(LinearFixed(u0 * s.width), FixedStep(du * s.width), n, &first_u) &&
+        WholeTexelSteps(LinearFixed(v0 * s.height), FixedStep(dv * s.height), y1 - y0 + 1,
+                        &first_v)) {
+        // Every sample takes a single texel: bilinear filtering reads what point sampling
+        // does (1:1 draws of sprites and tiles).
         FastSpanSetup point = f;
         point.linear = false;
-        FastRectOf<kWrite>(t, point, x0, x1, y0, y1, u0, du, v0, dv, z);
+        constexpr std::int64_t kOne = std::int64_t{1} << 32;
+        FastRectPoint<kWrite>(t, point, write, buf, x0, x1, y0, y1, first_u * kOne, kOne,
+                              first_v * kOne, kOne);
         return;
     }
-    if (f.linear) {
-        // Separable: texel rows filtered across once, then each pixel row mixes two of them.
-        thread_local std::vector<std::uint32_t> rows_buffer;
-        if (rows_buffer.size() < 2 * static_cast<std::size_t>(n)) {
-            rows_buffer.resize(2 * static_cast<std::size_t>(n));
-        }
-        std::uint32_t* upper = rows_buffer.data();
-        std::uint32_t* lower = upper + n;
-        const std::int64_t uf = LinearFixed(u0 * s.width), duf = FixedStep(du * s.width);
-        std::int64_t vf = LinearFixed(v0 * s.height);
-        const std::int64_t dvf = FixedStep(dv * s.height);
-        thread_local LinearColumns columns;
-        PrepareColumns(s, n, uf, duf, &columns);
-        std::int64_t upper_row = INT64_MIN, lower_row = INT64_MIN;
-        // Additive rows without depth: filter, mix and add in one pass.
-        const bool multiply = NeedsMixing(f);
-#if defined(__x86_64__) && defined(__GNUC__)
-        const bool fused_add =
-            kWrite == Write::Additive && !f.depth_test && !f.depth_write && HasAvx2() &&
-            (!multiply || (f.color_mix == Mix::Multiply && f.alpha_mix == Mix::Multiply));
-#endif
-        for (int y = y0; y <= y1; ++y, vf += dvf) {
-            const int ty = LinearIndex(vf), wv = LinearWeight(vf);
-            if (upper_row != ty) {
-                if (lower_row == ty) {
-                    std::swap(upper, lower);
-                    std::swap(upper_row, lower_row);
-                } else {
-                    BuildLinearRow(s, columns, n, ty, upper);
-                    upper_row = ty;
-                }
-            }
-            if (lower_row != ty + 1) {
-                BuildLinearRow(s, columns, n, ty + 1, lower);
-                lower_row = ty + 1;
-            }
-#if defined(__x86_64__) && defined(__GNUC__)
-            if (fused_add) {
-                std::uint32_t* dst = t.color + static_cast<std::size_t>(y) * t.pitch + x0;
-                const int done = LerpMixAddAvx2(dst, upper, lower, wv, n, s.opaque, multiply,
-                                                f.constant, f.force_opaque);
-                if (done < n) {
-                    const int rest = n - done;
-                    LerpRows(upper + done, lower + done, wv, rest, buf);
-                    if (s.opaque) {
-                        for (int i = 0; i < rest; ++i) {
-                            buf[i] |= 0xFF000000u;
-                        }
-                    }
-                    if (multiply) {
-                        MixWithDiffuse(buf, rest, f.color_mix, f.alpha_mix, f.constant);
-                    }
-                    WriteSpanOf<Write::Additive>(dst + done, buf, rest, f.force_opaque);
-                }
-                continue;
-            }
-#endif
-            LerpRows(upper, lower, wv, n, buf);
-            if (s.opaque) {
-                for (int i = 0; i < n; ++i) {
-                    buf[i] |= 0xFF000000u;
-                }
-            }
-            if (NeedsMixing(f)) {
-                MixWithDiffuse(buf, n, f.color_mix, f.alpha_mix, f.constant);
-            }
-            write(y, buf);
-        }
-        return;
+    // Separable: texel rows filtered across once, then each pixel row mixes two of them.
+    thread_local std::vector<std::uint32_t> rows_buffer;
+    if (rows_buffer.size() < 2 * static_cast<std::size_t>(n)) {
+        rows_buffer.resize(2 * static_cast<std::size_t>(n));
     }
-    const std::int64_t uf = FixedStart(u0 * s.width), duf = FixedStep(du * s.width);
-    std::int64_t vf = FixedStart(v0 * s.height);
+    std::uint32_t* upper = rows_buffer.data();
+    std::uint32_t* lower = upper + n;
+    const std::int64_t uf = LinearFixed(u0 * s.width), duf = FixedStep(du * s.width);
+    std::int64_t vf = LinearFixed(v0 * s.height);
     const std::int64_t dvf = FixedStep(dv * s.height);
+    thread_local LinearColumns columns;
+    PrepareColumns(s, n, uf, duf, &columns);
+    std::int64_t upper_row = INT64_MIN, lower_row = INT64_MIN;
+    // Additive rows without depth: filter, mix and add in one pass.
+    const bool multiply = NeedsMixing(f);
+#if defined(__x86_64__) && defined(__GNUC__)
+    const bool fused_add =
+        kWrite == Write::Additive && !f.depth_test && !f.depth_write && HasAvx2() &&
+        (!multiply || (f.color_mix == Mix::Multiply && f.alpha_mix == Mix::Multiply));
+#endif
+    for (int y = y0; y <= y1; ++y, vf += dvf) {
+        const int ty = LinearIndex(vf), wv = LinearWeight(vf);
+        if (upper_row != ty) {
+            if (lower_row == ty) {
+                std::swap(upper, lower);
+                std::swap(upper_row, lower_row);
+            } else {
+                BuildLinearRow(s, columns, n, ty, upper);
+                upper_row = ty;
+            }
+        }
+        if (lower_row != ty + 1) {
+            BuildLinearRow(s, columns, n, ty + 1, lower);
+            lower_row = ty + 1;
+        }
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (fused_add) {
+            std::uint32_t* dst = t.color + static_cast<std::size_t>(y) * t.pitch + x0;
+            const int done = LerpMixAddAvx2(dst, upper, lower, wv, n, s.opaque, multiply,
+                                            f.constant, f.force_opaque);
+            if (done < n) {
+                const int rest = n - done;
+                LerpRows(upper + done, lower + done, wv, rest, buf);
+                if (s.opaque) {
+                    for (int i = 0; i < rest; ++i) {
+                        buf[i] |= 0xFF000000u;
+                    }
+                }
+                if (multiply) {
+                    MixWithDiffuse(buf, rest, f.color_mix, f.alpha_mix, f.constant);
+                }
+                WriteSpanOf<Write::Additive>(dst + done, buf, rest, f.force_opaque);
+            }
+            continue;
+        }
+#endif
+        LerpRows(upper, lower, wv, n, buf);
+        if (s.opaque) {
+            for (int i = 0; i < n; ++i) {
+                buf[i] |= 0xFF000000u;
+            }
+        }
+        if (NeedsMixing(f)) {
+            MixWithDiffuse(buf, n, f.color_mix, f.alpha_mix, f.constant);
+        }
+        write(y, buf);
+    }
+}
+
+template <Write kWrite>
+void FastRectPoint(const Target& t, const FastSpanSetup& f, const RowWriter<kWrite>& write,
+                   std::uint32_t* buf, int x0, int x1, int y0, int y1, std::int64_t uf,
+                   std::int64_t duf, std::int64_t vf, std::int64_t dvf) {
+    const Sampler& s = *f.sampler;
+    const int n = x1 - x0 + 1;
     // A 1:1 copy of texels that need no mixing reads straight from the texture.
     const std::int64_t tu0 = uf >> 32;
-    const bool direct = duf == (std::int64_t{1} << 32) && tu0 >= 0 && tu0 + n <= s.width &&
-                        !s.opaque && !NeedsMixing(f);
+    const bool direct =
+        duf == (std::int64_t{1} << 32) && tu0 >= 0 && tu0 + n <= s.width && !NeedsMixing(f);
+    if constexpr (kWrite == Write::Replace) {
+        // Opaque texels copied with their alpha made 255.
+        if (direct && s.opaque && !f.depth_test && !f.depth_write) {
+            const std::int64_t last_row = (vf + dvf * (y1 - y0)) >> 32;
+            if (vf >= 0 && (vf >> 32) < s.height && last_row >= 0 && last_row < s.height) {
+                std::uint32_t* dst = t.color + static_cast<std::size_t>(y0) * t.pitch + x0;
+                for (int y = y0; y <= y1; ++y, vf += dvf, dst += t.pitch) {
+                    const std::uint32_t* src =
+                        s.texels + static_cast<std::size_t>(vf >> 32) * s.width + tu0;
+                    for (int i = 0; i < n; ++i) {
+                        dst[i] = src[i] | 0xFF000000u;
+                    }
+                }
+                return;
+            }
+        }
+    }
 #if defined(__x86_64__) && defined(__GNUC__)
     if constexpr (kWrite == Write::Alpha || kWrite == Write::Premultiplied) {
         // A small sprite drawn 1:1 and blended: every row straight from the texture.
         const std::int64_t last_row = (vf + dvf * (y1 - y0)) >> 32;
-        if (direct && n < 32 && !f.depth_test && !f.depth_write && HasAvx2() && vf >= 0 &&
-            (vf >> 32) < s.height && last_row >= 0 && last_row < s.height) {
+        if (direct && !s.opaque && n < 32 && !f.depth_test && !f.depth_write && HasAvx2() &&
+            vf >= 0 && (vf >> 32) < s.height && last_row >= 0 && last_row < s.height) {
             BlendRowsShortAvx2<kWrite == Write::Alpha>(
                 t.color + static_cast<std::size_t>(y0) * t.pitch + x0, t.pitch, s.texels + tu0,
                 s.width, vf, dvf, y1 - y0 + 1, n, f.force_opaque);
@@ -1125,7 +1253,7 @@ void FastRectOf(const Target& t, const FastSpanSetup& f, int x0, int x1, int y0,
     std::int64_t built_row = INT64_MIN;
     for (int y = y0; y <= y1; ++y, vf += dvf) {
         const std::int64_t texel_row = vf >> 32;
-        if (direct && texel_row >= 0 && texel_row < s.height) {
+        if (direct && !s.opaque && texel_row >= 0 && texel_row < s.height) {
             write(y, s.texels + static_cast<std::size_t>(texel_row) * s.width + tu0);
             continue;
         }
@@ -1195,6 +1323,59 @@ void FastRect(const Target& t, const FastSpanSetup& f, int x0, int x1, int y0, i
     WithWrite(f.write, [&](auto write) {
         FastRectOf<decltype(write)::value>(t, f, x0, x1, y0, y1, u0, du, v0, dv, z);
     });
+}
+
+bool SpriteBlendApplies(const FastSpanSetup& f) {
+    return f.source == FastSpanSetup::Source::Texture &&
+           (f.write == Write::Alpha || f.write == Write::Premultiplied) && !NeedsMixing(f) &&
+           !f.depth_test && !f.depth_write && HasAvx2();
+}
+
+bool FastSpriteBlend(const Target& t, const FastSpanSetup& f, int x0, int x1, int y0, int y1,
+                     double u0, double du, double v0, double dv) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    constexpr std::int64_t kOne = std::int64_t{1} << 32;
+    const int n = x1 - x0 + 1;
+    const Sampler& s = *f.sampler;
+    if (n >= 32 || s.opaque) {
+        return false;
+    }
+    std::int64_t uf = 0, duf = kOne, vf = 0, dvf = kOne;
+    if (f.linear) {
+        std::int64_t first_u = 0, first_v = 0;
+        if (!WholeTexelSteps(LinearFixed(u0 * s.width), FixedStep(du * s.width), n, &first_u) ||
+            !WholeTexelSteps(LinearFixed(v0 * s.height), FixedStep(dv * s.height), y1 - y0 + 1,
+                             &first_v)) {
+            return false;
+        }
+        uf = first_u * kOne;
+        vf = first_v * kOne;
+    } else {
+        uf = FixedStart(u0 * s.width);
+        duf = FixedStep(du * s.width);
+        vf = FixedStart(v0 * s.height);
+        dvf = FixedStep(dv * s.height);
+    }
+    const std::int64_t tu0 = uf >> 32;
+    const std::int64_t last_row = (vf + dvf * (y1 - y0)) >> 32;
+    if (duf != kOne || tu0 < 0 || tu0 + n > s.width || vf < 0 || (vf >> 32) >= s.height ||
+        last_row < 0 || last_row >= s.height) {
+        return false;
+    }
+    std::uint32_t* dst = t.color + static_cast<std::size_t>(y0) * t.pitch + x0;
+    if (f.write == Write::Alpha) {
+        BlendRowsShortAvx2<true>(dst, t.pitch, s.texels + tu0, s.width, vf, dvf, y1 - y0 + 1, n,
+                                 f.force_opaque);
+    } else {
+        BlendRowsShortAvx2<false>(dst, t.pitch, s.texels + tu0, s.width, vf, dvf, y1 - y0 + 1, n,
+                                  f.force_opaque);
+    }
+    return true;
+#else
+    (void)t, (void)f, (void)x0, (void)x1, (void)y0, (void)y1, (void)u0, (void)du, (void)v0,
+        (void)dv;
+    return false;
+#endif
 }
 
 void FastTurnedRect(const Target& t, const FastSpanSetup& f, int x0, int x1, int y0, int y1,

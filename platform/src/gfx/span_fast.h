@@ -41,6 +41,14 @@ void FastSpan(const Target& target, const FastSpanSetup& fast, int y, int x0, in
 void FastRect(const Target& target, const FastSpanSetup& fast, int x0, int x1, int y0, int y1,
               double u0, double du, double v0, double dv, float z);
 
+// The setup FastSpriteBlend can draw: texels blended as they are, without depth.
+bool SpriteBlendApplies(const FastSpanSetup& fast);
+
+// FastRect's own result for a small rectangle of translucent texels drawn 1:1 under a setup
+// SpriteBlendApplies to, straight from the texture rows; false (nothing drawn) otherwise.
+bool FastSpriteBlend(const Target& target, const FastSpanSetup& fast, int x0, int x1, int y0,
+                     int y1, double u0, double du, double v0, double dv);
+
 // As FastRect for a rectangle turned by a quarter, whose u depends on y only and v on x only:
 // u0, v0 at pixel (x0, y0), du per row, dv per column.
 void FastTurnedRect(const Target& target, const FastSpanSetup& fast, int x0, int x1, int y0, int y1,

@@ -108,7 +108,14 @@ SpriteBatch::SpriteBatch(Device* device) : device_(device) {
     device_->AddRef();
 }
 
+void FinishParkedBatch(SpriteBatch* batch) {
+    batch->FinishEnd();
+}
+
 SpriteBatch::~SpriteBatch() {
+    if (device_->impl_.Parked() == this) {
+        device_->impl_.Settle();
+    }
     for (const Queued& q : queue_) {
         q.texture->Release();
     }
@@ -209,6 +216,15 @@ Result SpriteBatch::Begin(std::uint32_t flags) {
     if (begun_) {
         return kErrInvalidCall;
     }
+    if (device_->impl_.Parked() == this) {
+        if (flags == flags_) {
+            // Nothing reached the device since End: its states are still the batch's.
+            device_->impl_.Park(nullptr);
+            begun_ = true;
+            return kOk;
+        }
+        device_->impl_.Settle();
+    }
     begun_ = true;
     flags_ = flags;
     const bool modify = (flags_ & kSpriteDoNotModifyRenderState) == 0;
@@ -231,7 +247,7 @@ Result SpriteBatch::Draw(Texture* texture, const Rect* source, const Vector3* ce
     const float h = static_cast<float>(src.bottom - src.top);
     const Vector3 c = centre != nullptr ? *centre : Vector3{};
     const Vector3 p = position != nullptr ? *position : Vector3{};
-    Queued q;
+    Queued& q = queue_.emplace_back();  // filled in place: no copy of a half-written record
     q.texture = texture;
     texture->AddRef();
     const float left = p.x - c.x, top = p.y - c.y;
@@ -249,7 +265,6 @@ Result SpriteBatch::Draw(Texture* texture, const Rect* source, const Vector3* ce
     q.v0 = static_cast<float>(src.top) / static_cast<float>(texture->Height());
     q.v1 = static_cast<float>(src.bottom) / static_cast<float>(texture->Height());
     q.color = color;
-    queue_.push_back(q);
     return kOk;
 }
 
@@ -257,6 +272,11 @@ Result SpriteBatch::Flush() {
     if (!begun_) {
         return kErrInvalidCall;
     }
+    DrawQueue();
+    return kOk;
+}
+
+void SpriteBatch::DrawQueue() {
     if (flags_ & kSpriteSortTexture) {
         std::stable_sort(queue_.begin(), queue_.end(),
                          [](const Queued& a, const Queued& b) { return a.texture < b.texture; });
@@ -289,17 +309,20 @@ Result SpriteBatch::Flush() {
         std::size_t end = first;
         for (; end < queue_.size() && queue_[end].texture == texture; ++end) {
             const Queued& q = queue_[end];
-            raster::AxisRect rect;
+            // Rectangles are built in place; while quads wait, no rectangle does.
+            const bool quads_waiting = !quads.empty();
             bool culled = false;
-            if (AsAxisRect(q, cull, &rect, &culled)) {
-                if (!quads.empty()) {
-                    draw_pending();
+            if (AsAxisRect(q, cull, &rects.emplace_back(), &culled)) {
+                if (quads_waiting) {
+                    device.DrawScreenQuads(quads.data(), quads.size());
+                    quads.clear();
                 }
-                if (!culled) {
-                    rects.push_back(rect);
+                if (culled) {
+                    rects.pop_back();
                 }
                 continue;
             }
+            rects.pop_back();
             if (!rects.empty()) {
                 draw_pending();
             }
@@ -311,20 +334,28 @@ Result SpriteBatch::Flush() {
         }
     }
     queue_.clear();
-    return kOk;
 }
 
 Result SpriteBatch::End() {
     if (!begun_) {
         return kErrInvalidCall;
     }
-    Flush();
     begun_ = false;
+    if ((flags_ & ~kSpriteAlphaBlend) == 0) {
+        device_->impl_.Settle();  // a batch that ended earlier draws first
+        device_->impl_.Park(this);
+        return kOk;
+    }
+    FinishEnd();
+    return kOk;
+}
+
+void SpriteBatch::FinishEnd() {
+    DrawQueue();
     const bool modify = (flags_ & kSpriteDoNotModifyRenderState) == 0;
     if (modify && (flags_ & kSpriteDoNotSaveState) == 0) {
         RestoreStates();
     }
-    return kOk;
 }
 
 }  // namespace platform::gfx

@@ -16,6 +16,7 @@
 namespace platform::gfx {
 
 class Device;
+class SpriteBatch;
 
 // A 32-bit A8R8G8B8 (or X8R8G8B8) texture of any size; level 0 only is kept. A new texture
 // holds one reference (RefCounted).
@@ -195,7 +196,38 @@ class Device : public RefCounted<Device> {
     friend class SpriteBatch;  // draws its queue through the device's own quad entry
     Device(WindowHandle window, const PresentParameters& params);
     ~Device();
-    std::unique_ptr<Impl> impl_;
+
+    // The device's state. A sprite batch may leave its End's drawing and state restoring
+    // pending (parked) until the device is next reached; every access to the state finishes
+    // it first, so each call sees what that End would have done.
+    class State {
+      public:
+        State();
+        ~State();
+        State(const State&) = delete;
+        State& operator=(const State&) = delete;
+        Impl* operator->() const {
+            Settle();
+            return impl_.get();
+        }
+        Impl& operator*() const {
+            Settle();
+            return *impl_;
+        }
+        void Settle() const {
+            if (parked_ != nullptr) {
+                FinishParked();
+            }
+        }
+        void Park(SpriteBatch* batch) { parked_ = batch; }
+        SpriteBatch* Parked() const { return parked_; }
+
+      private:
+        void FinishParked() const;
+        std::unique_ptr<Impl> impl_;
+        mutable SpriteBatch* parked_ = nullptr;
+    };
+    State impl_;
 };
 
 // Writes a frame as a PNG file (screenshots, test artifacts). Returns false on failure.

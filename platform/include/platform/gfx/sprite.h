@@ -40,6 +40,10 @@ class SpriteBatch : public RefCounted<SpriteBatch> {
     Result Draw(Texture* texture, const Rect* source, const Vector3* centre,
                 const Vector3* position, std::uint32_t color);
     Result Flush();  // draws what is queued
+    // Draws what is queued and puts the states back. A batch begun with no flag but
+    // kSpriteAlphaBlend leaves both pending until the device is next reached, so that a Begin
+    // with the same flags before then (a batch per sprite) carries on collecting; every device
+    // call first finishes the pending End, and nothing it would show differs.
     Result End();
     Result SetTransform(const Matrix* transform);
     Result GetTransform(Matrix* transform) const;
@@ -63,11 +67,14 @@ class SpriteBatch : public RefCounted<SpriteBatch> {
     };
 
     friend class RefCounted<SpriteBatch>;
+    friend void FinishParkedBatch(SpriteBatch* batch);
     explicit SpriteBatch(Device* device);
     ~SpriteBatch();
     void SetStates();
     void SaveStates();
     void RestoreStates();
+    void DrawQueue();
+    void FinishEnd();  // End's drawing and state restoring
     static raster::Quad ScreenQuad(const Queued& q);
     static bool AsAxisRect(const Queued& q, Cull cull, raster::AxisRect* rect, bool* culled);
 
