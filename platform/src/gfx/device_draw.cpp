@@ -166,8 +166,8 @@ void Device::Impl::DrawScreenRects(const raster::AxisRect* rects, std::size_t co
     const raster::PixelSetup& full = Setup(false);
     const raster::PixelSetup& no_depth = Setup(true);
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + 2 < count) {
-            PrefetchRows(target, rects[i + 2]);
+        if (i + 4 < count) {
+            PrefetchRows(target, rects[i + 4]);
         }
         const raster::AxisRect& r = rects[i];
         const float z[1] = {r.z};

@@ -1237,19 +1237,6 @@ void FastRectPoint(const Target& t, const FastSpanSetup& f, const RowWriter<kWri
             }
         }
     }
-#if defined(__x86_64__) && defined(__GNUC__)
-    if constexpr (kWrite == Write::Alpha || kWrite == Write::Premultiplied) {
-        // A small sprite drawn 1:1 and blended: every row straight from the texture.
-        const std::int64_t last_row = (vf + dvf * (y1 - y0)) >> 32;
-        if (direct && !s.opaque && n < 32 && !f.depth_test && !f.depth_write && HasAvx2() &&
-            vf >= 0 && (vf >> 32) < s.height && last_row >= 0 && last_row < s.height) {
-            BlendRowsShortAvx2<kWrite == Write::Alpha>(
-                t.color + static_cast<std::size_t>(y0) * t.pitch + x0, t.pitch, s.texels + tu0,
-                s.width, vf, dvf, y1 - y0 + 1, n, f.force_opaque);
-            return;
-        }
-    }
-#endif
     std::int64_t built_row = INT64_MIN;
     for (int y = y0; y <= y1; ++y, vf += dvf) {
         const std::int64_t texel_row = vf >> 32;
