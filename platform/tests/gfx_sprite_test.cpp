@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "fixtures/gfx_test_support.h"
@@ -280,7 +281,9 @@ TEST(GfxSprite, ABatchPerSpriteDrawsWhatEachSpriteDrawnAtOnceDraws) {
 // transforms as the games use them (none, half, the fade's 300, a fractional or mirrored one, a
 // turn), sprites on and across the target's edges, tinted and translucent, both target formats,
 // square pictures and a strip of tiles whose texel steps are not exact in floating point, with
-// and without alpha.
+// and without alpha. Enough sprites for the batch to be drawn in bands of rows, some across
+// the bands' edges and the target's; the frame cleared before the batch, also halfway through
+// it, with a viewport smaller than the target, and read back before the batch.
 TEST(GfxSprite, BatchDrawsWhatItsQuadsDrawOnTheGeneralPipeline) {
     struct Transform {
         const char* name;
@@ -297,113 +300,159 @@ TEST(GfxSprite, BatchDrawsWhatItsQuadsDrawOnTheGeneralPipeline) {
                                     {"magnified", 1.7f, 2.3f, 0, 0.5f, 0.5f, true},
                                     {"nearly whole", 0.998f, 1.003f, 0, 0, 0, false}};
     const Format formats[] = {Format::X8R8G8B8, Format::A8R8G8B8};
+    enum class Scene { Cleared, ClearedHalfway, Viewport, ReadBeforeBatch };
     platform::crt::srand(5);
     auto random = [](int n) { return platform::crt::rand() % n; };
     for (const Format format : formats) {
-        for (const Transform& tr : transforms) {
-            struct Picture {
-                int width, height;
-                Format format;
-            };
-            for (const Picture pic :
-                 {Picture{12, 12, Format::A8R8G8B8}, Picture{17, 17, Format::A8R8G8B8},
-                  Picture{48, 48, Format::A8R8G8B8}, Picture{240, 48, Format::X8R8G8B8}}) {
-                const int width = pic.width, height = pic.height;
-                std::vector<std::uint32_t> texels(static_cast<std::size_t>(width) * height);
-                for (std::uint32_t& t : texels) {
-                    const int kind = random(3);
-                    const std::uint32_t alpha = kind == 0 ? 255u
-                                                : kind == 1
-                                                    ? 0u
-                                                    : static_cast<std::uint32_t>(random(256));
-                    t = alpha << 24 | static_cast<std::uint32_t>(random(0x1000000));
+        for (const Scene scene :
+             {Scene::Cleared, Scene::ClearedHalfway, Scene::Viewport, Scene::ReadBeforeBatch}) {
+            for (const Transform& tr : transforms) {
+                if (scene != Scene::Cleared && tr.name != std::string_view("none") &&
+                    tr.name != std::string_view("fraction")) {
+                    continue;
                 }
-                struct Placed {
-                    Rect source;
-                    Vector3 position;
-                    std::uint32_t color;
+                struct Picture {
+                    int width, height;
+                    Format format;
                 };
-                texels[0] |= 0xFF000000u;  // the fade's window shows at least its first texel
-                // The fade's window and the whole picture at the origin first, then sprites
-                // anywhere.
-                std::vector<Placed> sprites{
-                    {Rect{0, 0, 3, 11}, Vector3{0, 0, 0}, 0xFFFFFFFFu},
-                    {Rect{0, 0, width, height}, Vector3{0, 0, 0}, 0xFFFFFFFFu}};
-                for (int i = 0; i < 40; ++i) {
-                    const int left = random(width / 2), top = random(height / 2);
-                    const Rect source{left, top, left + 1 + random(width - left),
-                                      top + 1 + random(height - top)};
-                    const Vector3 at{static_cast<float>(random(180) - 30),
-                                     static_cast<float>(random(140) - 30), 0.0f};
-                    const std::uint32_t colors[] = {0xFFFFFFFFu, 0x80FFFFFFu, 0xFF80C040u};
-                    sprites.push_back({source, at, colors[random(3)]});
-                }
-                std::vector<std::uint32_t> frames[2];
-                for (int general = 0; general < 2; ++general) {
-                    TestDevice t(160, 120, false, format);
-                    Texture* tex = MakeTexture(
-                        t.device, width, height,
-                        [&](int x, int y) {
-                            return texels[static_cast<std::size_t>(y) * width + x];
-                        },
-                        pic.format);
-                    SpriteBatch* sprite = nullptr;
-                    SpriteBatch::Create(t.device, &sprite);
-                    t.device->Clear(0, nullptr, kClearTarget, 0x3C8040A0u, 1.0f, 0);
-                    const Vector2 scale{tr.scale_x, tr.scale_y}, move{tr.dx, tr.dy};
-                    const Vector2 centre{60, 40};
-                    const Matrix m =
-                        MatrixTransformation2D(nullptr, 0, &scale, &centre, tr.angle, &move);
-                    sprite->Begin(kSpriteAlphaBlend);
-                    sprite->SetTransform(&m);
-                    if (!general) {
-                        for (const Placed& p : sprites) {
-                            sprite->Draw(tex, &p.source, nullptr, &p.position, p.color);
-                        }
-                    } else {
-                        // The batch's states; an alpha test that passes every pixel keeps them
-                        // all off the fast paths.
-                        t.Set(RenderState::AlphaFunc, static_cast<std::uint32_t>(Cmp::LessEqual));
-                        t.Set(RenderState::AlphaRef, 255);
-                        t.device->SetTexture(0, tex);
-                        t.device->SetFVF(kScreenFvf);
-                        for (const Placed& p : sprites) {
-                            const float w = static_cast<float>(p.source.right - p.source.left);
-                            const float h = static_cast<float>(p.source.bottom - p.source.top);
-                            const float xs[4] = {p.position.x, p.position.x + w, p.position.x + w,
-                                                 p.position.x};
-                            const float ys[4] = {p.position.y, p.position.y, p.position.y + h,
-                                                 p.position.y + h};
-                            const float u0 = static_cast<float>(p.source.left) / width;
-                            const float u1 = static_cast<float>(p.source.right) / width;
-                            const float v0 = static_cast<float>(p.source.top) / height;
-                            const float v1 = static_cast<float>(p.source.bottom) / height;
-                            const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
-                            ScreenVertex q[4];
-                            for (int c = 0; c < 4; ++c) {
-                                const Vector3 at = TransformCoord2D(m, xs[c], ys[c], 0.0f);
-                                q[c] = {at.x - 0.5f, at.y - 0.5f, at.z, 1.0f,
-                                        p.color,     us[c],       vs[c]};
-                            }
-                            t.device->DrawPrimitiveUP(Primitive::TriangleFan, 2, q,
-                                                      sizeof(ScreenVertex));
+                for (const Picture pic :
+                     {Picture{12, 12, Format::A8R8G8B8}, Picture{17, 17, Format::A8R8G8B8},
+                      Picture{48, 48, Format::A8R8G8B8}, Picture{240, 48, Format::X8R8G8B8}}) {
+                    const int width = pic.width, height = pic.height;
+                    std::vector<std::uint32_t> texels(static_cast<std::size_t>(width) * height);
+                    for (std::uint32_t& t : texels) {
+                        const int kind = random(3);
+                        const std::uint32_t alpha = kind == 0 ? 255u
+                                                    : kind == 1
+                                                        ? 0u
+                                                        : static_cast<std::uint32_t>(random(256));
+                        t = alpha << 24 | static_cast<std::uint32_t>(random(0x1000000));
+                    }
+                    struct Placed {
+                        Rect source;
+                        Vector3 position;
+                        std::uint32_t color;
+                    };
+                    texels[0] |= 0xFF000000u;  // the fade's window shows at least its first texel
+                    // The fade's window and the whole picture at the origin first, then sprites
+                    // anywhere.
+                    std::vector<Placed> sprites{
+                        {Rect{0, 0, 3, 11}, Vector3{0, 0, 0}, 0xFFFFFFFFu},
+                        {Rect{0, 0, width, height}, Vector3{0, 0, 0}, 0xFFFFFFFFu}};
+                    // Whole pictures across the edges of 16-row bands and of the target.
+                    for (const float y : {-5.0f, 3.0f, 4.0f, 5.0f, 15.0f, 16.0f, 20.0f, 27.0f,
+                                          28.0f, 100.0f, 109.0f, 115.0f}) {
+                        for (const float x : {-5.0f, 60.0f, 151.0f}) {
+                            sprites.push_back(
+                                {Rect{0, 0, width, height}, Vector3{x, y, 0}, 0xFFFFFFFFu});
                         }
                     }
-                    sprite->End();
-                    const platform::FrameView fr = t.device->BackBuffer();
-                    frames[general].assign(
-                        fr.pixels, fr.pixels + static_cast<std::size_t>(fr.pitch) * fr.height);
-                    sprite->Release();
-                    tex->Release();
+                    for (int i = 0; i < 100; ++i) {
+                        const int left = random(width / 2), top = random(height / 2);
+                        const Rect source{left, top, left + 1 + random(width - left),
+                                          top + 1 + random(height - top)};
+                        const Vector3 at{static_cast<float>(random(180) - 30),
+                                         static_cast<float>(random(140) - 30), 0.0f};
+                        const std::uint32_t colors[] = {0xFFFFFFFFu, 0x80FFFFFFu, 0xFF80C040u};
+                        sprites.push_back({source, at, colors[random(3)]});
+                    }
+                    std::vector<std::uint32_t> frames[2];
+                    for (int general = 0; general < 2; ++general) {
+                        TestDevice t(160, 120, false, format);
+                        Texture* tex = MakeTexture(
+                            t.device, width, height,
+                            [&](int x, int y) {
+                                return texels[static_cast<std::size_t>(y) * width + x];
+                            },
+                            pic.format);
+                        SpriteBatch* sprite = nullptr;
+                        SpriteBatch::Create(t.device, &sprite);
+                        if (scene == Scene::Viewport) {
+                            const Viewport view{7, 21, 140, 90, 0.0f, 1.0f};
+                            t.device->SetViewport(&view);
+                        }
+                        t.device->Clear(0, nullptr, kClearTarget, 0x3C8040A0u, 1.0f, 0);
+                        if (scene == Scene::ReadBeforeBatch) {
+                            EXPECT_EQ(t.Pixel(80, 60) & 0xFFFFFFu, 0x8040A0u);
+                        }
+                        const Vector2 scale{tr.scale_x, tr.scale_y}, move{tr.dx, tr.dy};
+                        const Vector2 centre{60, 40};
+                        const Matrix m =
+                            MatrixTransformation2D(nullptr, 0, &scale, &centre, tr.angle, &move);
+                        sprite->Begin(kSpriteAlphaBlend);
+                        sprite->SetTransform(&m);
+                        // Halfway through, the batch is ended, the frame cleared and a new batch
+                        // begun.
+                        const std::size_t halfway =
+                            scene == Scene::ClearedHalfway ? sprites.size() / 2 : sprites.size();
+                        // The batch's states; an alpha test that passes every pixel keeps the
+                        // general arm's quads all off the fast paths.
+                        auto general_states = [&] {
+                            t.Set(RenderState::AlphaFunc,
+                                  static_cast<std::uint32_t>(Cmp::LessEqual));
+                            t.Set(RenderState::AlphaRef, 255);
+                            t.device->SetTexture(0, tex);
+                            t.device->SetFVF(kScreenFvf);
+                        };
+                        auto clear_halfway = [&](std::size_t i) {
+                            if (i == halfway) {
+                                sprite->End();
+                                t.device->Clear(0, nullptr, kClearTarget, 0x3C8040A0u, 1.0f, 0);
+                                sprite->Begin(kSpriteAlphaBlend);
+                                if (general) {
+                                    general_states();
+                                }
+                            }
+                        };
+                        if (!general) {
+                            for (std::size_t i = 0; i < sprites.size(); ++i) {
+                                clear_halfway(i);
+                                const Placed& p = sprites[i];
+                                sprite->Draw(tex, &p.source, nullptr, &p.position, p.color);
+                            }
+                        } else {
+                            general_states();
+                            for (std::size_t i = 0; i < sprites.size(); ++i) {
+                                clear_halfway(i);
+                                const Placed& p = sprites[i];
+                                const float w = static_cast<float>(p.source.right - p.source.left);
+                                const float h = static_cast<float>(p.source.bottom - p.source.top);
+                                const float xs[4] = {p.position.x, p.position.x + w,
+                                                     p.position.x + w, p.position.x};
+                                const float ys[4] = {p.position.y, p.position.y, p.position.y + h,
+                                                     p.position.y + h};
+                                const float u0 = static_cast<float>(p.source.left) / width;
+                                const float u1 = static_cast<float>(p.source.right) / width;
+                                const float v0 = static_cast<float>(p.source.top) / height;
+                                const float v1 = static_cast<float>(p.source.bottom) / height;
+                                const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+                                ScreenVertex q[4];
+                                for (int c = 0; c < 4; ++c) {
+                                    const Vector3 at = TransformCoord2D(m, xs[c], ys[c], 0.0f);
+                                    q[c] = {at.x - 0.5f, at.y - 0.5f, at.z, 1.0f,
+                                            p.color,     us[c],       vs[c]};
+                                }
+                                t.device->DrawPrimitiveUP(Primitive::TriangleFan, 2, q,
+                                                          sizeof(ScreenVertex));
+                            }
+                        }
+                        sprite->End();
+                        const platform::FrameView fr = t.device->BackBuffer();
+                        frames[general].assign(
+                            fr.pixels, fr.pixels + static_cast<std::size_t>(fr.pitch) * fr.height);
+                        sprite->Release();
+                        tex->Release();
+                    }
+                    int different = 0, drawn = 0;
+                    for (std::size_t i = 0; i < frames[0].size(); ++i) {
+                        different += frames[0][i] != frames[1][i] ? 1 : 0;
+                        drawn += (frames[1][i] & 0xFFFFFF) != 0x8040A0u ? 1 : 0;
+                    }
+                    EXPECT_GT(drawn, 100) << tr.name;
+                    EXPECT_EQ(different, 0) << "format " << static_cast<int>(format) << " scene "
+                                            << static_cast<int>(scene) << " transform " << tr.name
+                                            << " picture " << width << "x" << height;
                 }
-                int different = 0, drawn = 0;
-                for (std::size_t i = 0; i < frames[0].size(); ++i) {
-                    different += frames[0][i] != frames[1][i] ? 1 : 0;
-                    drawn += (frames[1][i] & 0xFFFFFF) != 0x8040A0u ? 1 : 0;
-                }
-                EXPECT_GT(drawn, 100) << tr.name;
-                EXPECT_EQ(different, 0) << "format " << static_cast<int>(format) << " transform "
-                                        << tr.name << " picture " << width << "x" << height;
             }
         }
     }

@@ -403,6 +403,105 @@ __attribute__((target("avx2"))) void BlendRowsShortAvx2(std::uint32_t* dst, int 
     _mm256_zeroupper();
 }
 
+#define AVX512_TARGET target("avx2,avx512f,avx512bw,avx512vl")
+
+// Blend8Avx2's eight pixels with each channel widened to a 16-bit lane of one register: the
+// same arithmetic without unpacking halves, each pixel's alpha spread by one shuffle.
+template <bool kAlpha>
+__attribute__((AVX512_TARGET, always_inline)) inline __m256i Blend8Avx512(__m256i s8, __m256i d8,
+                                                                          __m256i or_mask) {
+    const __m512i s = _mm512_cvtepu8_epi16(s8);
+    const __m512i d = _mm512_cvtepu8_epi16(d8);
+    // Bytes 6, 7 (pixel 0's alpha word) and 14, 15 (pixel 1's) of each 128-bit lane.
+    const __m512i alpha_words = _mm512_set4_epi32(0x0F0E0F0E, 0x0F0E0F0E, 0x07060706, 0x07060706);
+    const __m512i a = _mm512_shuffle_epi8(s, alpha_words);
+    const __m512i dest_part = _mm512_mullo_epi16(d, _mm512_sub_epi16(_mm512_set1_epi16(255), a));
+    const __m512i k127 = _mm512_set1_epi16(127);
+    const __m512i k8081 = _mm512_set1_epi16(static_cast<short>(0x8081));
+    __m256i out;
+    if (kAlpha) {
+        const __m512i v = _mm512_add_epi16(_mm512_mullo_epi16(s, a), dest_part);
+        out = _mm512_maskz_cvtepi16_epi8(
+            ~__mmask32{0},
+            _mm512_srli_epi16(_mm512_mulhi_epu16(_mm512_add_epi16(v, k127), k8081), 7));
+    } else {
+        const __m512i dest =
+            _mm512_srli_epi16(_mm512_mulhi_epu16(_mm512_add_epi16(dest_part, k127), k8081), 7);
+        out = _mm512_maskz_cvtusepi16_epi8(~__mmask32{0}, _mm512_adds_epu16(s, dest));
+    }
+    return _mm256_or_si256(out, or_mask);
+}
+
+template <bool kAlpha>
+__attribute__((AVX512_TARGET, always_inline)) inline void BlendWideAvx512(std::uint32_t* d,
+                                                                          const std::uint32_t* s,
+                                                                          int wide,
+                                                                          __m256i or_mask) {
+    for (int i = 0; i < wide; i += 8) {
+        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
+                            Blend8Avx512<kAlpha>(sv, dv, or_mask));
+    }
+}
+
+template <bool kAlpha>
+__attribute__((AVX512_TARGET, always_inline)) inline void BlendTailAvx512(std::uint32_t* d,
+                                                                          const std::uint32_t* s,
+                                                                          __mmask8 mask,
+                                                                          __m256i or_mask) {
+    const __m256i sv = _mm256_maskz_loadu_epi32(mask, s);
+    const __m256i dv = _mm256_maskz_loadu_epi32(mask, d);
+    _mm256_mask_storeu_epi32(d, mask, Blend8Avx512<kAlpha>(sv, dv, or_mask));
+}
+
+// BlendRowsShortAvx2 with Blend8Avx512: eight pixels at a time, the last n % 8 through masks
+// (two rows' runs of up to four in one blend).
+template <bool kAlpha>
+__attribute__((AVX512_TARGET)) void BlendRowsShortAvx512(std::uint32_t* dst, int pitch,
+                                                         const std::uint32_t* texels, int width,
+                                                         std::int64_t vf, std::int64_t dvf,
+                                                         int rows, int n, bool force_opaque) {
+    const __m256i or_mask = _mm256_set1_epi32(force_opaque ? static_cast<int>(0xFF000000u) : 0);
+    const int wide = n & ~7, tail = n & 7;
+    const auto tail_mask = static_cast<__mmask8>((1u << tail) - 1);
+    int r = 0;
+    for (; r + 2 <= rows; r += 2, vf += 2 * dvf, dst += 2 * static_cast<std::ptrdiff_t>(pitch)) {
+        std::uint32_t* d0 = dst;
+        std::uint32_t* d1 = dst + pitch;
+        const std::uint32_t* s0 = texels + static_cast<std::size_t>(vf >> 32) * width;
+        const std::uint32_t* s1 = texels + static_cast<std::size_t>((vf + dvf) >> 32) * width;
+        BlendWideAvx512<kAlpha>(d0, s0, wide, or_mask);
+        BlendWideAvx512<kAlpha>(d1, s1, wide, or_mask);
+        if (tail > 4) {
+            BlendTailAvx512<kAlpha>(d0 + wide, s0 + wide, tail_mask, or_mask);
+            BlendTailAvx512<kAlpha>(d1 + wide, s1 + wide, tail_mask, or_mask);
+        } else if (tail == 4) {
+            StorePair(d0 + wide, d1 + wide,
+                      Blend8Avx512<kAlpha>(LoadPair(s0 + wide, s1 + wide),
+                                           LoadPair(d0 + wide, d1 + wide), or_mask));
+        } else if (tail > 0) {
+            const __m256i sv = _mm256_inserti128_si256(
+                _mm256_castsi128_si256(_mm_maskz_loadu_epi32(tail_mask, s0 + wide)),
+                _mm_maskz_loadu_epi32(tail_mask, s1 + wide), 1);
+            const __m256i dv = _mm256_inserti128_si256(
+                _mm256_castsi128_si256(_mm_maskz_loadu_epi32(tail_mask, d0 + wide)),
+                _mm_maskz_loadu_epi32(tail_mask, d1 + wide), 1);
+            const __m256i out = Blend8Avx512<kAlpha>(sv, dv, or_mask);
+            _mm_mask_storeu_epi32(d0 + wide, tail_mask, _mm256_castsi256_si128(out));
+            _mm_mask_storeu_epi32(d1 + wide, tail_mask, _mm256_extracti128_si256(out, 1));
+        }
+    }
+    if (r < rows) {
+        const std::uint32_t* s0 = texels + static_cast<std::size_t>(vf >> 32) * width;
+        BlendWideAvx512<kAlpha>(dst, s0, wide, or_mask);
+        if (tail > 0) {
+            BlendTailAvx512<kAlpha>(dst + wide, s0 + wide, tail_mask, or_mask);
+        }
+    }
+    _mm256_zeroupper();
+}
+
 template <bool kAlpha>
 __attribute__((target("avx2"))) void BlendSpanAvx2(std::uint32_t* dst, const std::uint32_t* src,
                                                    int n, bool force_opaque) {
@@ -1318,8 +1417,8 @@ bool SpriteBlendApplies(const FastSpanSetup& f) {
            !f.depth_test && !f.depth_write && HasAvx2();
 }
 
-bool FastSpriteBlend(const Target& t, const FastSpanSetup& f, int x0, int x1, int y0, int y1,
-                     double u0, double du, double v0, double dv) {
+bool PlanSpriteBlend(const Target& t, const FastSpanSetup& f, int x0, int x1, int y0, int y1,
+                     double u0, double du, double v0, double dv, SpriteBlendJob* job) {
 #if defined(__x86_64__) && defined(__GNUC__)
     constexpr std::int64_t kOne = std::int64_t{1} << 32;
     const int n = x1 - x0 + 1;
@@ -1349,19 +1448,50 @@ bool FastSpriteBlend(const Target& t, const FastSpanSetup& f, int x0, int x1, in
         last_row < 0 || last_row >= s.height) {
         return false;
     }
-    std::uint32_t* dst = t.color + static_cast<std::size_t>(y0) * t.pitch + x0;
-    if (f.write == Write::Alpha) {
-        BlendRowsShortAvx2<true>(dst, t.pitch, s.texels + tu0, s.width, vf, dvf, y1 - y0 + 1, n,
-                                 f.force_opaque);
-    } else {
-        BlendRowsShortAvx2<false>(dst, t.pitch, s.texels + tu0, s.width, vf, dvf, y1 - y0 + 1, n,
-                                  f.force_opaque);
-    }
+    job->dst = t.color + static_cast<std::size_t>(y0) * t.pitch + x0;
+    job->texels = s.texels + tu0;
+    job->vf = vf;
+    job->dvf = dvf;
+    job->pitch = t.pitch;
+    job->texture_width = s.width;
+    job->y0 = y0;
+    job->rows = y1 - y0 + 1;
+    job->n = n;
+    job->alpha = f.write == Write::Alpha;
+    job->force_opaque = f.force_opaque;
     return true;
 #else
     (void)t, (void)f, (void)x0, (void)x1, (void)y0, (void)y1, (void)u0, (void)du, (void)v0,
-        (void)dv;
+        (void)dv, (void)job;
     return false;
+#endif
+}
+
+void RunSpriteBlend(const SpriteBlendJob& j, int y_begin, int y_end) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    const int skip = y_begin - j.y0;
+    std::uint32_t* dst = j.dst + static_cast<std::ptrdiff_t>(skip) * j.pitch;
+    const std::int64_t vf = j.vf + j.dvf * skip;
+    const int rows = y_end - y_begin;
+    if (HasAvx512()) {
+        if (j.alpha) {
+            BlendRowsShortAvx512<true>(dst, j.pitch, j.texels, j.texture_width, vf, j.dvf, rows,
+                                       j.n, j.force_opaque);
+        } else {
+            BlendRowsShortAvx512<false>(dst, j.pitch, j.texels, j.texture_width, vf, j.dvf, rows,
+                                        j.n, j.force_opaque);
+        }
+        return;
+    }
+    if (j.alpha) {
+        BlendRowsShortAvx2<true>(dst, j.pitch, j.texels, j.texture_width, vf, j.dvf, rows, j.n,
+                                 j.force_opaque);
+    } else {
+        BlendRowsShortAvx2<false>(dst, j.pitch, j.texels, j.texture_width, vf, j.dvf, rows, j.n,
+                                  j.force_opaque);
+    }
+#else
+    (void)j, (void)y_begin, (void)y_end;
 #endif
 }
 
