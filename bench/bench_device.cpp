@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench_workloads.h"
 #include "platform/gfx/device.h"
@@ -304,7 +305,21 @@ int main(int argc, char** argv) {
             ->Repetitions(9)
             ->ReportAggregatesOnly(true);
     }
-    benchmark::Initialize(&argc, argv);
+    // Repetitions of every row run shuffled among the others' (unless the command line says
+    // otherwise), so the device and SDL2 medians come from the same stretch of time on a
+    // shared machine.
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    bool interleave_given = false;
+    for (int i = 1; i < argc; ++i) {
+        interleave_given |=
+            std::string(argv[i]).starts_with("--benchmark_enable_random_interleaving");
+    }
+    if (!interleave_given) {
+        args.insert(args.begin() + 1, interleave.data());
+    }
+    int arg_count = static_cast<int>(args.size());
+    benchmark::Initialize(&arg_count, args.data());
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n%-22s %12s %14s %8s\n", "workload (median)", "device ms", "SDL2 sw ms", "ratio");
