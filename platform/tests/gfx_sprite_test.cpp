@@ -281,9 +281,9 @@ TEST(GfxSprite, ABatchPerSpriteDrawsWhatEachSpriteDrawnAtOnceDraws) {
 // transforms as the games use them (none, half, the fade's 300, a fractional or mirrored one, a
 // turn), sprites on and across the target's edges, tinted and translucent, both target formats,
 // square pictures and a strip of tiles whose texel steps are not exact in floating point, with
-// and without alpha. Enough sprites for the batch to be drawn in bands of rows, some across
-// the bands' edges and the target's; the frame cleared before the batch, also halfway through
-// it, with a viewport smaller than the target, and read back before the batch.
+// and without alpha. Sprites across the target's edges and at many rows; the frame cleared
+// before the batch, also halfway through it, with a viewport smaller than the target, and read
+// back before the batch.
 TEST(GfxSprite, BatchDrawsWhatItsQuadsDrawOnTheGeneralPipeline) {
     struct Transform {
         const char* name;
@@ -339,7 +339,7 @@ TEST(GfxSprite, BatchDrawsWhatItsQuadsDrawOnTheGeneralPipeline) {
                     std::vector<Placed> sprites{
                         {Rect{0, 0, 3, 11}, Vector3{0, 0, 0}, 0xFFFFFFFFu},
                         {Rect{0, 0, width, height}, Vector3{0, 0, 0}, 0xFFFFFFFFu}};
-                    // Whole pictures across the edges of 16-row bands and of the target.
+                    // Whole pictures at many rows and across the target's edges.
                     for (const float y : {-5.0f, 3.0f, 4.0f, 5.0f, 15.0f, 16.0f, 20.0f, 27.0f,
                                           28.0f, 100.0f, 109.0f, 115.0f}) {
                         for (const float x : {-5.0f, 60.0f, 151.0f}) {

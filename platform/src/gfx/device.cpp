@@ -232,11 +232,6 @@ Result Device::Clear(std::uint32_t count, const Rect* rects, std::uint32_t flags
         }
     };
     if (count == 0) {
-        if ((fill_flags & kClearTarget) && t.clip_left < t.clip_right &&
-            t.clip_top < t.clip_bottom) {
-            d.color_clear = {true, fill, t.clip_left, t.clip_top, t.clip_right, t.clip_bottom};
-            fill_flags &= ~kClearTarget;
-        }
         clear_rect(t.clip_left, t.clip_top, t.clip_right, t.clip_bottom);
     } else {
         for (std::uint32_t i = 0; i < count; ++i) {
@@ -448,7 +443,6 @@ Result Device::CreateTexture(std::uint32_t width, std::uint32_t height, std::uin
 }
 
 FrameView Device::BackBuffer() const {
-    impl_->SettleColorClear();
     FrameView view;
     view.pixels = impl_->color.data();
     view.width = impl_->width;

@@ -56,6 +56,24 @@ Cull CullOf(std::uint32_t state) {
     return cull == Cull::Cw || cull == Cull::Ccw ? cull : Cull::None;
 }
 
+// Small rectangles land anywhere on the target: asking for their rows ahead of the blend
+// hides most of the wait for memory.
+void PrefetchRows(const raster::Target& t, const raster::AxisRect& r) {
+    constexpr float kSmall = 64.0f;
+    if (!(r.right - r.left <= kSmall && r.bottom - r.top <= kSmall)) {
+        return;
+    }
+    const int x0 = std::clamp(static_cast<int>(r.left), t.clip_left, t.clip_right - 1);
+    const int x1 = std::clamp(static_cast<int>(r.right), t.clip_left, t.clip_right - 1);
+    const int y0 = std::max(static_cast<int>(r.top), t.clip_top);
+    const int y1 = std::min(static_cast<int>(r.bottom) + 1, t.clip_bottom);
+    for (int y = y0; y < y1; ++y) {
+        const std::uint32_t* row = t.color + static_cast<std::ptrdiff_t>(y) * t.pitch;
+        __builtin_prefetch(row + x0, 1);
+        __builtin_prefetch(row + x1, 1);
+    }
+}
+
 LightingSetup MakeLighting(const Device::Impl& d) {
     LightingSetup ls;
     ls.enabled = d.Rs(RenderState::Lighting) != 0;
@@ -140,18 +158,17 @@ void Device::Impl::DrawScreenQuads(const raster::Quad* quads, std::size_t count)
     }
 }
 
-// Small sprites are planned first and drawn together: runs of them band by band of rows
-// (below), each other rectangle in its place between them.
 void Device::Impl::DrawScreenRects(const raster::AxisRect* rects, std::size_t count) {
     if (!in_scene || lost || count == 0) {
         return;
     }
-    const raster::Target target = TargetView();
+    const raster::Target target = MakeTarget();
     const raster::PixelSetup& full = Setup(false);
     const raster::PixelSetup& no_depth = Setup(true);
-    thread_local std::vector<raster::SpriteBlendJob> jobs;
-    jobs.clear();
     for (std::size_t i = 0; i < count; ++i) {
+        if (i + 4 < count) {
+            PrefetchRows(target, rects[i + 4]);
+        }
         const raster::AxisRect& r = rects[i];
         const float z[1] = {r.z};
         const bool skip_depth_test =
@@ -160,76 +177,8 @@ void Device::Impl::DrawScreenRects(const raster::AxisRect* rects, std::size_t co
         if (setup.z_write) {
             depth_uniform = false;
         }
-        raster::SpriteBlendJob& job = jobs.emplace_back();
-        raster::AxisRectSpans spans;
-        if (raster::PlanAxisRectBlend(target, setup, r, &job, &spans)) {
-            if (job.rows == 0) {
-                jobs.pop_back();
-            }
-            continue;
-        }
-        jobs.pop_back();
-        DrawSpriteBlends(jobs);
-        jobs.clear();
-        SettleColorClear();
-        raster::DrawPreparedAxisRect(target, setup, r, spans);
+        raster::DrawAxisRect(target, setup, r);
     }
-    DrawSpriteBlends(jobs);
-}
-
-// Many small sprites land anywhere on the target: drawn band by band of rows, with the pending
-// clear written to each band just before, the band stays in cache while its sprites blend
-// into it. Each pixel meets the same sprites in the same order.
-void Device::Impl::DrawSpriteBlends(const std::vector<raster::SpriteBlendJob>& jobs) {
-    constexpr std::size_t kBandedJobs = 16;
-    if (jobs.size() < kBandedJobs) {
-        if (!jobs.empty()) {
-            SettleColorClear();
-        }
-        for (const raster::SpriteBlendJob& j : jobs) {
-            raster::RunSpriteBlend(j, j.y0, j.y0 + j.rows);
-        }
-        return;
-    }
-    // Each band lists the jobs reaching into it, in their order.
-    constexpr int kBandRows = 16;
-    const int bands = (height + kBandRows - 1) / kBandRows;
-    thread_local std::vector<std::uint32_t> band_end, order;
-    band_end.assign(static_cast<std::size_t>(bands) + 1, 0);
-    auto first_band = [](const raster::SpriteBlendJob& j) { return j.y0 / kBandRows; };
-    auto last_band = [](const raster::SpriteBlendJob& j) {
-        return (j.y0 + j.rows - 1) / kBandRows;
-    };
-    std::size_t listed = 0;
-    for (const raster::SpriteBlendJob& j : jobs) {
-        for (int b = first_band(j); b <= last_band(j); ++b) {
-            ++band_end[static_cast<std::size_t>(b) + 1];
-            ++listed;
-        }
-    }
-    for (int b = 0; b < bands; ++b) {
-        band_end[b + 1] += band_end[b];
-    }
-    order.resize(listed);
-    for (std::size_t k = 0; k < jobs.size(); ++k) {
-        const raster::SpriteBlendJob& j = jobs[k];
-        for (int b = first_band(j); b <= last_band(j); ++b) {
-            order[band_end[b]++] = static_cast<std::uint32_t>(k);
-        }
-    }
-    // band_end[b] now ends band b's list (and starts band b + 1's).
-    std::size_t next = 0;
-    for (int b = 0; b < bands; ++b) {
-        const int top = b * kBandRows, bottom = std::min(top + kBandRows, height);
-        if (color_clear.pending) {
-            WriteColorClear(top, bottom);
-        }
-        for (; next < band_end[b]; ++next) {
-            const raster::SpriteBlendJob& j = jobs[order[next]];
-            raster::RunSpriteBlend(j, std::max(j.y0, top), std::min(j.y0 + j.rows, bottom));
-        }
-    }
-    color_clear.pending = false;
 }
 
 Result Device::DrawPrimitiveUP(Primitive type, std::uint32_t primitive_count, const void* vertices,

@@ -66,30 +66,7 @@ struct Device::Impl {
     void ResetStates();
     // Releases the bound textures and buffers.
     void Unbind();
-    // The target over the colour and depth buffers, the colour buffer's pending clear written
-    // first; TargetView leaves it pending.
-    raster::Target MakeTarget() {
-        SettleColorClear();
-        return TargetView();
-    }
-    raster::Target TargetView();
-    // A whole Clear of the colour buffer is written when the buffer is next used (drawn into,
-    // read, cleared again); sprite rectangles drawn in bands write it band by band just
-    // before drawing there, while the band is in cache.
-    struct ColorClear {
-        bool pending = false;
-        std::uint32_t fill = 0;
-        int left = 0, top = 0, right = 0, bottom = 0;
-    };
-    ColorClear color_clear;
-    // Writes the pending clear's rows in row_begin..row_end - 1.
-    void WriteColorClear(int row_begin, int row_end);
-    void SettleColorClear() {
-        if (color_clear.pending) {
-            WriteColorClear(color_clear.top, color_clear.bottom);
-            color_clear.pending = false;
-        }
-    }
+    raster::Target MakeTarget();
     // Draws primitive_count primitives from vertex_count vertices at the stride, in order or
     // through indices relative to the first vertex (checked by the caller).
     void Draw(Primitive type, std::uint32_t primitive_count, const void* vertices,
@@ -100,8 +77,6 @@ struct Device::Impl {
     void DrawScreenQuads(const raster::Quad* quads, std::size_t count);
     // Axis-aligned screen rectangles that such quads make (see raster::DrawAxisRect), not culled.
     void DrawScreenRects(const raster::AxisRect* rects, std::size_t count);
-    // Planned sprite blends in their order; many are drawn band by band of rows.
-    void DrawSpriteBlends(const std::vector<raster::SpriteBlendJob>& jobs);
     raster::PixelSetup MakePixelSetup() const;
     // The pixel setup of the current states, rebuilt only after a state changed; the second
     // form has the depth test dropped (for draws that pass it everywhere).

@@ -66,7 +66,6 @@ void Device::Impl::ApplyPresentParameters(const PresentParameters& p) {
     target_alpha = FormatHasAlpha(params.back_buffer_format);
     const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     color.assign(pixels, 0xFF000000u);
-    color_clear.pending = false;
     depth_uniform = true;
     depth_value = 1.0f;
     setup_dirty = true;
@@ -192,16 +191,7 @@ const raster::PixelSetup& Device::Impl::Setup(bool without_depth_test) {
     return without_depth_test ? cached_setup_no_depth : cached_setup;
 }
 
-void Device::Impl::WriteColorClear(int row_begin, int row_end) {
-    const ColorClear& c = color_clear;
-    const int first = std::max(row_begin, c.top), end = std::min(row_end, c.bottom);
-    for (int y = first; y < end; ++y) {
-        const auto row = color.begin() + static_cast<std::ptrdiff_t>(y) * width;
-        std::fill(row + c.left, row + c.right, c.fill);
-    }
-}
-
-raster::Target Device::Impl::TargetView() {
+raster::Target Device::Impl::MakeTarget() {
     raster::Target t;
     t.color = color.data();
     t.depth = depth.empty() ? nullptr : depth.data();

@@ -2,18 +2,12 @@
 // Per-pixel arithmetic of the fixed-function pipeline: texture sampling, texture-stage
 // combination, alpha test and frame-buffer blending, on 8-bit channels.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
 #include "gfx/raster_types.h"
 
 namespace platform::gfx::raster {
-
-// Neither infinite nor NaN (exponent bits not all set); no floating-point dependency.
-inline bool IsFinite(float f) {
-    return (std::bit_cast<std::uint32_t>(f) & 0x7F800000u) != 0x7F800000u;
-}
 
 struct Rgba {
     int r = 0, g = 0, b = 0, a = 0;

@@ -119,8 +119,10 @@ Rgba SpecularOf(const Vertex& v) {
 }
 
 bool FiniteVertex(const Vertex& v) {
-    return IsFinite(v.x) & IsFinite(v.y) & IsFinite(v.z) & IsFinite(v.rhw) & IsFinite(v.u) &
-           IsFinite(v.v) & IsFinite(v.r) & IsFinite(v.g) & IsFinite(v.b) & IsFinite(v.a);
+    // x × 0 is 0 for every finite x and NaN for infinities and NaNs.
+    const float zero = v.x * 0.0f + v.y * 0.0f + v.z * 0.0f + v.rhw * 0.0f + v.u * 0.0f +
+                       v.v * 0.0f + v.r * 0.0f + v.g * 0.0f + v.b * 0.0f + v.a * 0.0f;
+    return zero == 0.0f;
 }
 
 void ShadeSpan(const Target& t, const PixelSetup& p, const Interpolants& in, int y, int x0,
@@ -459,37 +461,42 @@ struct Quotient {
     }
 };
 
-// False when the rectangle covers no pixel inside the clip rectangle.
-bool PrepareAxisRect(const Target& t, const PixelSetup& p, const AxisRect& r, AxisRectSpans* out) {
+}  // namespace
+
+void DrawAxisRect(const Target& t, const PixelSetup& p, const AxisRect& r) {
     const bool turned = r.turned;
     const std::int64_t xl = Snap(r.left), xr = Snap(r.right);
     const std::int64_t yt = Snap(r.top), yb = Snap(r.bottom);
     if (xl == xr || yt == yb) {
-        return false;  // no area
+        return;  // no area
     }
     // Top-left rule on an axis-aligned rectangle: left and top edges in, right and bottom out.
-    AxisRectSpans& a = *out;
-    a.col_begin = static_cast<int>(std::max<std::int64_t>(CeilPixel(xl), t.clip_left));
-    a.col_end = static_cast<int>(std::min<std::int64_t>(CeilPixel(xr) - 1, t.clip_right - 1));
-    a.row_begin = static_cast<int>(std::max<std::int64_t>(CeilPixel(yt), t.clip_top));
-    a.row_end = static_cast<int>(std::min<std::int64_t>(CeilPixel(yb) - 1, t.clip_bottom - 1));
-    if (a.col_begin > a.col_end || a.row_begin > a.row_end) {
-        return false;
+    const int col_begin = static_cast<int>(std::max<std::int64_t>(CeilPixel(xl), t.clip_left));
+    const int col_end =
+        static_cast<int>(std::min<std::int64_t>(CeilPixel(xr) - 1, t.clip_right - 1));
+    const int row_begin = static_cast<int>(std::max<std::int64_t>(CeilPixel(yt), t.clip_top));
+    const int row_end =
+        static_cast<int>(std::min<std::int64_t>(CeilPixel(yb) - 1, t.clip_bottom - 1));
+    if (col_begin > col_end || row_begin > row_end) {
+        return;
     }
     const double x0 = xl / kSubScale, x1 = xr / kSubScale;
     const double y0 = yt / kSubScale, y1 = yb / kSubScale;
     // Straight: du per column, dv per row. Turned: du per row, dv per column.
     thread_local Quotient u_step, v_step;
-    a.du = u_step.Of(static_cast<double>(r.u_end) - r.u_start, turned ? y1 - y0 : x1 - x0);
-    a.u_c = turned ? r.u_start - a.du * y0 : r.u_start - a.du * x0;
-    a.dv = v_step.Of(static_cast<double>(r.v_end) - r.v_start, turned ? x1 - x0 : y1 - y0);
-    a.v_c = turned ? r.v_start - a.dv * x0 : r.v_start - a.dv * y0;
-    a.linear = false;
+    const double du =
+        u_step.Of(static_cast<double>(r.u_end) - r.u_start, turned ? y1 - y0 : x1 - x0);
+    const double u_c = turned ? r.u_start - du * y0 : r.u_start - du * x0;
+    const double dv =
+        v_step.Of(static_cast<double>(r.v_end) - r.v_start, turned ? x1 - x0 : y1 - y0);
+    const double v_c = turned ? r.v_start - dv * x0 : r.v_start - dv * y0;
+    const Rgba& flat = r.flat;
+    bool linear = false;
     if (p.samples_texture) {
         const Sampler& s = p.stages[0].sampler;
-        const double scale = std::max(std::fabs(a.du * s.width), std::fabs(a.dv * s.height));
+        const double scale = std::max(std::fabs(du * s.width), std::fabs(dv * s.height));
         const Filter f = scale > 1.0 ? s.min_filter : s.mag_filter;
-        a.linear = f == Filter::Linear || f == Filter::Anisotropic;
+        linear = f == Filter::Linear || f == Filter::Anisotropic;
     }
     // Consecutive sprites usually share one setup: keep the last answer.
     struct Prepared {
@@ -499,57 +506,22 @@ bool PrepareAxisRect(const Target& t, const PixelSetup& p, const AxisRect& r, Ax
         FastSpanSetup fast;
     };
     thread_local Prepared last;
-    const std::uint32_t packed = Pack(r.flat);
-    if (last.serial != p.serial || last.flat != packed || last.linear != a.linear ||
+    const std::uint32_t packed = Pack(flat);
+    if (last.serial != p.serial || last.flat != packed || last.linear != linear ||
         last.keeps_alpha != t.keeps_alpha || p.serial == 0) {
         last.serial = p.serial;
         last.flat = packed;
-        last.linear = a.linear;
+        last.linear = linear;
         last.keeps_alpha = t.keeps_alpha;
-        last.usable = PrepareFastSpan(t, p, a.linear, r.flat, true, &last.fast);
+        last.usable = PrepareFastSpan(t, p, linear, flat, true, &last.fast);
         last.sprite_blend = last.usable && SpriteBlendApplies(last.fast);
     }
-    a.fast = last.usable ? &last.fast : nullptr;
-    a.sprite_blend = last.sprite_blend && !turned;
-    return true;
-}
-
-bool PlanSpriteBlendOf(const Target& t, const AxisRectSpans& a, SpriteBlendJob* job) {
-    return a.sprite_blend &&
-           PlanSpriteBlend(t, *a.fast, a.col_begin, a.col_end, a.row_begin, a.row_end,
-                           a.du * a.col_begin + a.u_c, a.du, a.dv * a.row_begin + a.v_c, a.dv, job);
-}
-
-}  // namespace
-
-bool PlanAxisRectBlend(const Target& t, const PixelSetup& p, const AxisRect& r, SpriteBlendJob* job,
-                       AxisRectSpans* spans) {
-    if (!PrepareAxisRect(t, p, r, spans)) {
-        job->rows = 0;
-        return true;
-    }
-    return PlanSpriteBlendOf(t, *spans, job);
-}
-
-void DrawAxisRect(const Target& t, const PixelSetup& p, const AxisRect& r) {
-    AxisRectSpans a;
-    if (PrepareAxisRect(t, p, r, &a)) {
-        DrawPreparedAxisRect(t, p, r, a);
-    }
-}
-
-void DrawPreparedAxisRect(const Target& t, const PixelSetup& p, const AxisRect& r,
-                          const AxisRectSpans& a) {
-    const int col_begin = a.col_begin, col_end = a.col_end;
-    const int row_begin = a.row_begin, row_end = a.row_end;
-    const double du = a.du, u_c = a.u_c, dv = a.dv, v_c = a.v_c;
-    const bool turned = r.turned;
-    if (a.fast != nullptr) {
-        const FastSpanSetup& fast = *a.fast;
+    if (last.usable) {
+        const FastSpanSetup& fast = last.fast;
         const float z = std::clamp(r.z, t.min_z, t.max_z);
-        SpriteBlendJob job;
-        if (PlanSpriteBlendOf(t, a, &job)) {
-            RunSpriteBlend(job, job.y0, job.y0 + job.rows);
+        if (!turned && last.sprite_blend &&
+            FastSpriteBlend(t, fast, col_begin, col_end, row_begin, row_end, du * col_begin + u_c,
+                            du, dv * row_begin + v_c, dv)) {
             return;
         }
         if (turned) {
@@ -568,8 +540,8 @@ void DrawPreparedAxisRect(const Target& t, const PixelSetup& p, const AxisRect& 
     in.v.c = v_c;
     in.z.c = r.z;
     in.q.c = r.rhw;
-    in.flat = r.flat;
-    in.linear = a.linear;
+    in.flat = flat;
+    in.linear = linear;
     for (int y = row_begin; y <= row_end; ++y) {
         ShadeSpan(t, p, in, y, col_begin, col_end);
     }

@@ -4,7 +4,6 @@
 // sub-pixel precision, clipping to the target's clip rectangle.
 #include "gfx/pixel_ops.h"
 #include "gfx/raster_types.h"
-#include "gfx/span_fast.h"
 
 namespace platform::gfx::raster {
 
@@ -30,22 +29,6 @@ struct AxisRect {
 // Coordinates must be finite and within the guard band (|x|, |y| <= 2^21).
 void DrawAxisRect(const Target& target, const PixelSetup& setup, const AxisRect& rect);
 inline constexpr float kAxisRectGuard = 2097152.0f;
-// What DrawAxisRect works out for a rectangle before drawing it (fast refers to a setup kept
-// until the next rectangle is worked out).
-struct AxisRectSpans {
-    int col_begin = 0, col_end = 0, row_begin = 0, row_end = 0;
-    double du = 0, u_c = 0, dv = 0, v_c = 0;
-    bool linear = false;
-    const FastSpanSetup* fast = nullptr;  // null: the general path
-    bool sprite_blend = false;            // fast is one SpriteBlendApplies to
-};
-// When DrawAxisRect would draw the rectangle as a SpriteBlendJob, plans it (rows 0: it draws
-// nothing) and returns true. Otherwise returns false with what DrawPreparedAxisRect needs to
-// draw it. Draws nothing either way.
-bool PlanAxisRectBlend(const Target& target, const PixelSetup& setup, const AxisRect& rect,
-                       SpriteBlendJob* job, AxisRectSpans* spans);
-void DrawPreparedAxisRect(const Target& target, const PixelSetup& setup, const AxisRect& rect,
-                          const AxisRectSpans& spans);
 
 // Lines light the pixels their centres pass nearest along the major axis, last pixel excluded.
 void DrawLine(const Target& target, const PixelSetup& setup, const Vertex& a, const Vertex& b);

@@ -1417,8 +1417,8 @@ bool SpriteBlendApplies(const FastSpanSetup& f) {
            !f.depth_test && !f.depth_write && HasAvx2();
 }
 
-bool PlanSpriteBlend(const Target& t, const FastSpanSetup& f, int x0, int x1, int y0, int y1,
-                     double u0, double du, double v0, double dv, SpriteBlendJob* job) {
+bool FastSpriteBlend(const Target& t, const FastSpanSetup& f, int x0, int x1, int y0, int y1,
+                     double u0, double du, double v0, double dv) {
 #if defined(__x86_64__) && defined(__GNUC__)
     constexpr std::int64_t kOne = std::int64_t{1} << 32;
     const int n = x1 - x0 + 1;
@@ -1448,50 +1448,29 @@ bool PlanSpriteBlend(const Target& t, const FastSpanSetup& f, int x0, int x1, in
         last_row < 0 || last_row >= s.height) {
         return false;
     }
-    job->dst = t.color + static_cast<std::size_t>(y0) * t.pitch + x0;
-    job->texels = s.texels + tu0;
-    job->vf = vf;
-    job->dvf = dvf;
-    job->pitch = t.pitch;
-    job->texture_width = s.width;
-    job->y0 = y0;
-    job->rows = y1 - y0 + 1;
-    job->n = n;
-    job->alpha = f.write == Write::Alpha;
-    job->force_opaque = f.force_opaque;
+    std::uint32_t* dst = t.color + static_cast<std::size_t>(y0) * t.pitch + x0;
+    if (HasAvx512()) {
+        if (f.write == Write::Alpha) {
+            BlendRowsShortAvx512<true>(dst, t.pitch, s.texels + tu0, s.width, vf, dvf, y1 - y0 + 1,
+                                       n, f.force_opaque);
+        } else {
+            BlendRowsShortAvx512<false>(dst, t.pitch, s.texels + tu0, s.width, vf, dvf, y1 - y0 + 1,
+                                        n, f.force_opaque);
+        }
+        return true;
+    }
+    if (f.write == Write::Alpha) {
+        BlendRowsShortAvx2<true>(dst, t.pitch, s.texels + tu0, s.width, vf, dvf, y1 - y0 + 1, n,
+                                 f.force_opaque);
+    } else {
+        BlendRowsShortAvx2<false>(dst, t.pitch, s.texels + tu0, s.width, vf, dvf, y1 - y0 + 1, n,
+                                  f.force_opaque);
+    }
     return true;
 #else
     (void)t, (void)f, (void)x0, (void)x1, (void)y0, (void)y1, (void)u0, (void)du, (void)v0,
-        (void)dv, (void)job;
+        (void)dv;
     return false;
-#endif
-}
-
-void RunSpriteBlend(const SpriteBlendJob& j, int y_begin, int y_end) {
-#if defined(__x86_64__) && defined(__GNUC__)
-    const int skip = y_begin - j.y0;
-    std::uint32_t* dst = j.dst + static_cast<std::ptrdiff_t>(skip) * j.pitch;
-    const std::int64_t vf = j.vf + j.dvf * skip;
-    const int rows = y_end - y_begin;
-    if (HasAvx512()) {
-        if (j.alpha) {
-            BlendRowsShortAvx512<true>(dst, j.pitch, j.texels, j.texture_width, vf, j.dvf, rows,
-                                       j.n, j.force_opaque);
-        } else {
-            BlendRowsShortAvx512<false>(dst, j.pitch, j.texels, j.texture_width, vf, j.dvf, rows,
-                                        j.n, j.force_opaque);
-        }
-        return;
-    }
-    if (j.alpha) {
-        BlendRowsShortAvx2<true>(dst, j.pitch, j.texels, j.texture_width, vf, j.dvf, rows, j.n,
-                                 j.force_opaque);
-    } else {
-        BlendRowsShortAvx2<false>(dst, j.pitch, j.texels, j.texture_width, vf, j.dvf, rows, j.n,
-                                  j.force_opaque);
-    }
-#else
-    (void)j, (void)y_begin, (void)y_end;
 #endif
 }
 

@@ -41,29 +41,13 @@ void FastSpan(const Target& target, const FastSpanSetup& fast, int y, int x0, in
 void FastRect(const Target& target, const FastSpanSetup& fast, int x0, int x1, int y0, int y1,
               double u0, double du, double v0, double dv, float z);
 
-// The setup a SpriteBlendJob is planned for: texels blended as they are, without depth.
+// The setup FastSpriteBlend can draw: texels blended as they are, without depth.
 bool SpriteBlendApplies(const FastSpanSetup& fast);
 
-// A small rectangle of translucent texels drawn 1:1 under a setup SpriteBlendApplies to, as
-// FastRect draws it: row y0 + r of n pixels from dst (pitch apart) blends texel row
-// (vf + r·dvf) >> 32 of texels (texture_width apart), every row inside the texture.
-struct SpriteBlendJob {
-    std::uint32_t* dst = nullptr;  // pixel (x0, y0)
-    const std::uint32_t* texels = nullptr;
-    std::int64_t vf = 0, dvf = 0;
-    int pitch = 0, texture_width = 0;
-    int y0 = 0, rows = 0, n = 0;
-    bool alpha = true, force_opaque = false;
-};
-
-// Fills job for the rectangle x0..x1 by y0..y1 when FastRect's result is such a blend; false
-// (nothing planned) otherwise.
-bool PlanSpriteBlend(const Target& target, const FastSpanSetup& fast, int x0, int x1, int y0,
-                     int y1, double u0, double du, double v0, double dv, SpriteBlendJob* job);
-
-// Draws the job's rows y_begin..y_end - 1 (inside its own rows): each pixel as the whole job
-// draws it.
-void RunSpriteBlend(const SpriteBlendJob& job, int y_begin, int y_end);
+// FastRect's own result for a small rectangle of translucent texels drawn 1:1 under a setup
+// SpriteBlendApplies to, straight from the texture rows; false (nothing drawn) otherwise.
+bool FastSpriteBlend(const Target& target, const FastSpanSetup& fast, int x0, int x1, int y0,
+                     int y1, double u0, double du, double v0, double dv);
 
 // As FastRect for a rectangle turned by a quarter, whose u depends on y only and v on x only:
 // u0, v0 at pixel (x0, y0), du per row, dv per column.

@@ -55,11 +55,11 @@ raster::Quad SpriteBatch::ScreenQuad(const Queued& q) {
 bool SpriteBatch::AsAxisRect(const Queued& q, Cull cull, raster::AxisRect* rect, bool* culled) {
     const float values[] = {q.x[0], q.x[1], q.x[2], q.x[3], q.y[0], q.y[1], q.y[2],
                             q.y[3], q.z,    q.u0,   q.u1,   q.v0,   q.v1};
-    bool finite = true;
+    float zero = 0.0f;
     for (const float v : values) {
-        finite &= raster::IsFinite(v);
+        zero += v * 0.0f;  // NaN for an infinity or NaN
     }
-    if (!finite) {
+    if (zero != 0.0f) {
         return false;
     }
     for (int i = 0; i < 4; ++i) {
