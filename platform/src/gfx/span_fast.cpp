@@ -1143,6 +1143,32 @@ bool WholeTexelSteps(std::int64_t start, std::int64_t step, int count, std::int6
     return true;
 }
 
+// The texels a rectangle of columns × rows pixels reads by point sampling, in fixed point:
+// start and step along u and v.
+struct PointWalk {
+    std::int64_t uf, duf, vf, dvf;
+};
+
+// The rectangle's own walk under a point sampler; under a linear one the walk of the single
+// texels its samples take whole, or false when some sample mixes two texels.
+bool PointWalkOf(const FastSpanSetup& f, int columns, int rows, double u0, double du, double v0,
+                 double dv, PointWalk* walk) {
+    const Sampler& s = *f.sampler;
+    if (!f.linear) {
+        *walk = {FixedStart(u0 * s.width), FixedStep(du * s.width), FixedStart(v0 * s.height),
+                 FixedStep(dv * s.height)};
+        return true;
+    }
+    constexpr std::int64_t kOne = std::int64_t{1} << 32;
+    std::int64_t first_u = 0, first_v = 0;
+    if (!WholeTexelSteps(LinearFixed(u0 * s.width), FixedStep(du * s.width), columns, &first_u) ||
+        !WholeTexelSteps(LinearFixed(v0 * s.height), FixedStep(dv * s.height), rows, &first_v)) {
+        return false;
+    }
+    *walk = {first_u * kOne, kOne, first_v * kOne, kOne};
+    return true;
+}
+
 // Writes rows of n pixels from x0 at one depth, tested and/or written per pixel.
 template <Write kWrite>
 struct RowWriter {
@@ -1208,8 +1234,7 @@ std::uint32_t* RowBufferUnlessConstant(const RowWriter<kWrite>& write, const Fas
 
 template <Write kWrite>
 void FastRectPoint(const Target& t, const FastSpanSetup& f, const RowWriter<kWrite>& write,
-                   std::uint32_t* buf, int x0, int x1, int y0, int y1, std::int64_t uf,
-                   std::int64_t duf, std::int64_t vf, std::int64_t dvf);
+                   std::uint32_t* buf, int x0, int x1, int y0, int y1, PointWalk walk);
 
 template <Write kWrite>
 void FastRectOf(const Target& t, const FastSpanSetup& f, int x0, int x1, int y0, int y1, double u0,
@@ -1221,23 +1246,16 @@ void FastRectOf(const Target& t, const FastSpanSetup& f, int x0, int x1, int y0,
         return;
     }
     const Sampler& s = *f.sampler;
-    if (!f.linear) {
-        FastRectPoint<kWrite>(t, f, write, buf, x0, x1, y0, y1, FixedStart(u0 * s.width),
-                              FixedStep(du * s.width), FixedStart(v0 * s.height),
-                              FixedStep(dv * s.height));
-        return;
-    }
-    std::int64_t first_u = 0, first_v = 0;
-    if (WholeTexelSteps(LinearFixed(u0 * s.width), FixedStep(du * s.width), n, &first_u) &&
-        WholeTexelSteps(LinearFixed(v0 * s.height), FixedStep(dv * s.height), y1 - y0 + 1,
-                        &first_v)) {
+    if (PointWalk walk; PointWalkOf(f, n, y1 - y0 + 1, u0, du, v0, dv, &walk)) {
+        if (!f.linear) {
+            FastRectPoint<kWrite>(t, f, write, buf, x0, x1, y0, y1, walk);
+            return;
+        }
         // Every sample takes a single texel: bilinear filtering reads what point sampling
         // does (1:1 draws of sprites and tiles).
         FastSpanSetup point = f;
         point.linear = false;
-        constexpr std::int64_t kOne = std::int64_t{1} << 32;
-        FastRectPoint<kWrite>(t, point, write, buf, x0, x1, y0, y1, first_u * kOne, kOne,
-                              first_v * kOne, kOne);
+        FastRectPoint<kWrite>(t, point, write, buf, x0, x1, y0, y1, walk);
         return;
     }
     // Separable: texel rows filtered across once, then each pixel row mixes two of them.
@@ -1311,8 +1329,9 @@ void FastRectOf(const Target& t, const FastSpanSetup& f, int x0, int x1, int y0,
 
 template <Write kWrite>
 void FastRectPoint(const Target& t, const FastSpanSetup& f, const RowWriter<kWrite>& write,
-                   std::uint32_t* buf, int x0, int x1, int y0, int y1, std::int64_t uf,
-                   std::int64_t duf, std::int64_t vf, std::int64_t dvf) {
+                   std::uint32_t* buf, int x0, int x1, int y0, int y1, PointWalk walk) {
+    const std::int64_t uf = walk.uf, duf = walk.duf, dvf = walk.dvf;
+    std::int64_t vf = walk.vf;
     const Sampler& s = *f.sampler;
     const int n = x1 - x0 + 1;
     // A 1:1 copy of texels that need no mixing reads straight from the texture.
@@ -1420,52 +1439,26 @@ bool SpriteBlendApplies(const FastSpanSetup& f) {
 bool FastSpriteBlend(const Target& t, const FastSpanSetup& f, int x0, int x1, int y0, int y1,
                      double u0, double du, double v0, double dv) {
 #if defined(__x86_64__) && defined(__GNUC__)
-    constexpr std::int64_t kOne = std::int64_t{1} << 32;
-    const int n = x1 - x0 + 1;
+    const int n = x1 - x0 + 1, rows = y1 - y0 + 1;
     const Sampler& s = *f.sampler;
-    if (n >= 32 || s.opaque) {
+    PointWalk w{};
+    if (n >= 32 || s.opaque || !PointWalkOf(f, n, rows, u0, du, v0, dv, &w)) {
         return false;
     }
-    std::int64_t uf = 0, duf = kOne, vf = 0, dvf = kOne;
-    if (f.linear) {
-        std::int64_t first_u = 0, first_v = 0;
-        if (!WholeTexelSteps(LinearFixed(u0 * s.width), FixedStep(du * s.width), n, &first_u) ||
-            !WholeTexelSteps(LinearFixed(v0 * s.height), FixedStep(dv * s.height), y1 - y0 + 1,
-                             &first_v)) {
-            return false;
-        }
-        uf = first_u * kOne;
-        vf = first_v * kOne;
-    } else {
-        uf = FixedStart(u0 * s.width);
-        duf = FixedStep(du * s.width);
-        vf = FixedStart(v0 * s.height);
-        dvf = FixedStep(dv * s.height);
-    }
-    const std::int64_t tu0 = uf >> 32;
-    const std::int64_t last_row = (vf + dvf * (y1 - y0)) >> 32;
-    if (duf != kOne || tu0 < 0 || tu0 + n > s.width || vf < 0 || (vf >> 32) >= s.height ||
-        last_row < 0 || last_row >= s.height) {
+    const std::int64_t tu0 = w.uf >> 32;
+    const std::int64_t last_row = (w.vf + w.dvf * (rows - 1)) >> 32;
+    if (w.duf != std::int64_t{1} << 32 || tu0 < 0 || tu0 + n > s.width || w.vf < 0 ||
+        (w.vf >> 32) >= s.height || last_row < 0 || last_row >= s.height) {
         return false;
     }
-    std::uint32_t* dst = t.color + static_cast<std::size_t>(y0) * t.pitch + x0;
-    if (HasAvx512()) {
-        if (f.write == Write::Alpha) {
-            BlendRowsShortAvx512<true>(dst, t.pitch, s.texels + tu0, s.width, vf, dvf, y1 - y0 + 1,
-                                       n, f.force_opaque);
-        } else {
-            BlendRowsShortAvx512<false>(dst, t.pitch, s.texels + tu0, s.width, vf, dvf, y1 - y0 + 1,
-                                        n, f.force_opaque);
-        }
-        return true;
-    }
-    if (f.write == Write::Alpha) {
-        BlendRowsShortAvx2<true>(dst, t.pitch, s.texels + tu0, s.width, vf, dvf, y1 - y0 + 1, n,
-                                 f.force_opaque);
-    } else {
-        BlendRowsShortAvx2<false>(dst, t.pitch, s.texels + tu0, s.width, vf, dvf, y1 - y0 + 1, n,
-                                  f.force_opaque);
-    }
+    using RowsBlend = void (*)(std::uint32_t*, int, const std::uint32_t*, int, std::int64_t,
+                               std::int64_t, int, int, bool);
+    const bool alpha = f.write == Write::Alpha;
+    const RowsBlend blend = HasAvx512()
+                                ? (alpha ? BlendRowsShortAvx512<true> : BlendRowsShortAvx512<false>)
+                                : (alpha ? BlendRowsShortAvx2<true> : BlendRowsShortAvx2<false>);
+    blend(t.color + static_cast<std::size_t>(y0) * t.pitch + x0, t.pitch, s.texels + tu0, s.width,
+          w.vf, w.dvf, rows, n, f.force_opaque);
     return true;
 #else
     (void)t, (void)f, (void)x0, (void)x1, (void)y0, (void)y1, (void)u0, (void)du, (void)v0,
