@@ -8,9 +8,6 @@
 // stage select) and the medians.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +16,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "x_tools.h"
 
 namespace {
 
@@ -38,23 +37,6 @@ double Median(std::vector<double> v) {
     }
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
-}
-
-pid_t Launch(const std::string& dir) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(dir.c_str()) != 0) {
-            _exit(126);
-        }
-        execl("./telvo", "telvo", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    return pid;
-}
-
-void Stop(pid_t pid) {
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
 }
 
 // The client area's pixels as 0xRRGGBB; empty when the grab failed.
@@ -117,7 +99,8 @@ Run Measure(Display* display, const std::string& dir, const std::vector<std::uin
     XSync(display, True);
     Run run;
     const auto start = Clock::now();
-    const pid_t pid = Launch(dir);
+    platform::xtest::ChildProgram program;  // killed when the measurement ends
+    program.Start("./telvo", dir);
     const Window window = WaitForMap(display, start, &run.mapped);
     if (window != 0) {
         while (Clock::now() - start < 10s) {
@@ -141,7 +124,6 @@ Run Measure(Display* display, const std::string& dir, const std::vector<std::uin
             }
         }
     }
-    Stop(pid);
     return run;
 }
 
