@@ -461,6 +461,51 @@ struct Quotient {
     }
 };
 
+// A texture coordinate at pixel `first` of a rectangle whose edge is at `edge` (1/256 pixel)
+// and that starts at `start` there: it depends on where the pixel lies from the edge, not on
+// where the rectangle is.
+inline double CoordinateAt(float start, double step, int first, std::int64_t edge) {
+    return start + step * (static_cast<double>(first * std::int64_t{256} - edge) / kSubScale);
+}
+
+// The last sprite blend of a whole rectangle, kept with everything it was planned from apart
+// from the rectangle's place: a rectangle matching it moved by whole pixels blends the same
+// texels, so a screen of one kind of sprite plans once.
+struct SpriteBlendMemo {
+    std::uint64_t serial = 0;  // 0: nothing kept
+    std::uint32_t flat = 0;
+    bool keeps_alpha = false;
+    std::int64_t width = 0, height = 0;  // in 1/256 pixel
+    int left_fraction = 0, top_fraction = 0;
+    std::uint32_t u_start = 0, u_end = 0, v_start = 0, v_end = 0;  // bits
+    SpriteBlendJob job;
+
+    static std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+    void Keep(const PixelSetup& p, const Target& t, const AxisRect& r, std::int64_t xl,
+              std::int64_t xr, std::int64_t yt, std::int64_t yb, const SpriteBlendJob& planned) {
+        serial = p.serial;
+        flat = Pack(r.flat);
+        keeps_alpha = t.keeps_alpha;
+        width = xr - xl;
+        height = yb - yt;
+        left_fraction = static_cast<int>(xl & 0xFF);
+        top_fraction = static_cast<int>(yt & 0xFF);
+        u_start = Bits(r.u_start);
+        u_end = Bits(r.u_end);
+        v_start = Bits(r.v_start);
+        v_end = Bits(r.v_end);
+        job = planned;
+    }
+    bool Matches(const PixelSetup& p, const Target& t, const AxisRect& r, std::int64_t xl,
+                 std::int64_t xr, std::int64_t yt, std::int64_t yb) const {
+        return serial == p.serial && serial != 0 && !r.turned && width == xr - xl &&
+               height == yb - yt && left_fraction == (xl & 0xFF) && top_fraction == (yt & 0xFF) &&
+               u_start == Bits(r.u_start) && u_end == Bits(r.u_end) &&
+               v_start == Bits(r.v_start) && v_end == Bits(r.v_end) && flat == Pack(r.flat) &&
+               keeps_alpha == t.keeps_alpha;
+    }
+};
+
 }  // namespace
 
 void DrawAxisRect(const Target& t, const PixelSetup& p, const AxisRect& r) {
@@ -471,12 +516,19 @@ void DrawAxisRect(const Target& t, const PixelSetup& p, const AxisRect& r) {
         return;  // no area
     }
     // Top-left rule on an axis-aligned rectangle: left and top edges in, right and bottom out.
-    const int col_begin = static_cast<int>(std::max<std::int64_t>(CeilPixel(xl), t.clip_left));
-    const int col_end =
-        static_cast<int>(std::min<std::int64_t>(CeilPixel(xr) - 1, t.clip_right - 1));
-    const int row_begin = static_cast<int>(std::max<std::int64_t>(CeilPixel(yt), t.clip_top));
-    const int row_end =
-        static_cast<int>(std::min<std::int64_t>(CeilPixel(yb) - 1, t.clip_bottom - 1));
+    const std::int64_t first_col = CeilPixel(xl), last_col = CeilPixel(xr) - 1;
+    const std::int64_t first_row = CeilPixel(yt), last_row = CeilPixel(yb) - 1;
+    const bool whole = first_col >= t.clip_left && last_col < t.clip_right &&
+                       first_row >= t.clip_top && last_row < t.clip_bottom;
+    thread_local SpriteBlendMemo memo;
+    if (whole && memo.Matches(p, t, r, xl, xr, yt, yb)) {
+        memo.job.Run(t, static_cast<int>(first_col), static_cast<int>(first_row));
+        return;
+    }
+    const int col_begin = static_cast<int>(std::max<std::int64_t>(first_col, t.clip_left));
+    const int col_end = static_cast<int>(std::min<std::int64_t>(last_col, t.clip_right - 1));
+    const int row_begin = static_cast<int>(std::max<std::int64_t>(first_row, t.clip_top));
+    const int row_end = static_cast<int>(std::min<std::int64_t>(last_row, t.clip_bottom - 1));
     if (col_begin > col_end || row_begin > row_end) {
         return;
     }
@@ -486,10 +538,8 @@ void DrawAxisRect(const Target& t, const PixelSetup& p, const AxisRect& r) {
     thread_local Quotient u_step, v_step;
     const double du =
         u_step.Of(static_cast<double>(r.u_end) - r.u_start, turned ? y1 - y0 : x1 - x0);
-    const double u_c = turned ? r.u_start - du * y0 : r.u_start - du * x0;
     const double dv =
         v_step.Of(static_cast<double>(r.v_end) - r.v_start, turned ? x1 - x0 : y1 - y0);
-    const double v_c = turned ? r.v_start - dv * x0 : r.v_start - dv * y0;
     const Rgba& flat = r.flat;
     bool linear = false;
     if (p.samples_texture) {
@@ -519,25 +569,32 @@ void DrawAxisRect(const Target& t, const PixelSetup& p, const AxisRect& r) {
     if (last.usable) {
         const FastSpanSetup& fast = last.fast;
         const float z = std::clamp(r.z, t.min_z, t.max_z);
-        if (!turned && last.sprite_blend &&
-            FastSpriteBlend(t, fast, col_begin, col_end, row_begin, row_end, du * col_begin + u_c,
-                            du, dv * row_begin + v_c, dv)) {
+        // u and v at the first pixel drawn.
+        const double u0 = CoordinateAt(r.u_start, du, turned ? row_begin : col_begin,
+                                       turned ? yt : xl);
+        const double v0 = CoordinateAt(r.v_start, dv, turned ? col_begin : row_begin,
+                                       turned ? xl : yt);
+        if (SpriteBlendJob job; !turned && last.sprite_blend &&
+                                PlanSpriteBlend(fast, col_end - col_begin + 1,
+                                                row_end - row_begin + 1, u0, du, v0, dv, &job)) {
+            if (whole) {
+                memo.Keep(p, t, r, xl, xr, yt, yb, job);
+            }
+            job.Run(t, col_begin, row_begin);
             return;
         }
         if (turned) {
-            FastTurnedRect(t, fast, col_begin, col_end, row_begin, row_end, du * row_begin + u_c,
-                           du, dv * col_begin + v_c, dv, z);
+            FastTurnedRect(t, fast, col_begin, col_end, row_begin, row_end, u0, du, v0, dv, z);
         } else {
-            FastRect(t, fast, col_begin, col_end, row_begin, row_end, du * col_begin + u_c, du,
-                     dv * row_begin + v_c, dv, z);
+            FastRect(t, fast, col_begin, col_end, row_begin, row_end, u0, du, v0, dv, z);
         }
         return;
     }
     Interpolants in;
     (turned ? in.u.dy : in.u.dx) = du;
-    in.u.c = u_c;
+    in.u.c = turned ? r.u_start - du * y0 : r.u_start - du * x0;
     (turned ? in.v.dx : in.v.dy) = dv;
-    in.v.c = v_c;
+    in.v.c = turned ? r.v_start - dv * x0 : r.v_start - dv * y0;
     in.z.c = r.z;
     in.q.c = r.rhw;
     in.flat = flat;

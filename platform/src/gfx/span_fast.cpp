@@ -1436,33 +1436,33 @@ bool SpriteBlendApplies(const FastSpanSetup& f) {
            !f.depth_test && !f.depth_write && HasAvx2();
 }
 
-bool FastSpriteBlend(const Target& t, const FastSpanSetup& f, int x0, int x1, int y0, int y1,
-                     double u0, double du, double v0, double dv) {
+bool PlanSpriteBlend(const FastSpanSetup& f, int cols, int rows, double u0, double du, double v0,
+                     double dv, SpriteBlendJob* job) {
 #if defined(__x86_64__) && defined(__GNUC__)
-    const int n = x1 - x0 + 1, rows = y1 - y0 + 1;
     const Sampler& s = *f.sampler;
     PointWalk w{};
-    if (n >= 32 || s.opaque || !PointWalkOf(f, n, rows, u0, du, v0, dv, &w)) {
+    if (cols >= 32 || s.opaque || !PointWalkOf(f, cols, rows, u0, du, v0, dv, &w)) {
         return false;
     }
     const std::int64_t tu0 = w.uf >> 32;
     const std::int64_t last_row = (w.vf + w.dvf * (rows - 1)) >> 32;
-    if (w.duf != std::int64_t{1} << 32 || tu0 < 0 || tu0 + n > s.width || w.vf < 0 ||
+    if (w.duf != std::int64_t{1} << 32 || tu0 < 0 || tu0 + cols > s.width || w.vf < 0 ||
         (w.vf >> 32) >= s.height || last_row < 0 || last_row >= s.height) {
         return false;
     }
-    using RowsBlend = void (*)(std::uint32_t*, int, const std::uint32_t*, int, std::int64_t,
-                               std::int64_t, int, int, bool);
     const bool alpha = f.write == Write::Alpha;
-    const RowsBlend blend = HasAvx512()
-                                ? (alpha ? BlendRowsShortAvx512<true> : BlendRowsShortAvx512<false>)
-                                : (alpha ? BlendRowsShortAvx2<true> : BlendRowsShortAvx2<false>);
-    blend(t.color + static_cast<std::size_t>(y0) * t.pitch + x0, t.pitch, s.texels + tu0, s.width,
-          w.vf, w.dvf, rows, n, f.force_opaque);
+    job->kernel = HasAvx512() ? (alpha ? BlendRowsShortAvx512<true> : BlendRowsShortAvx512<false>)
+                              : (alpha ? BlendRowsShortAvx2<true> : BlendRowsShortAvx2<false>);
+    job->texels = s.texels + tu0;
+    job->width = s.width;
+    job->vf = w.vf;
+    job->dvf = w.dvf;
+    job->cols = cols;
+    job->rows = rows;
+    job->force_opaque = f.force_opaque;
     return true;
 #else
-    (void)t, (void)f, (void)x0, (void)x1, (void)y0, (void)y1, (void)u0, (void)du, (void)v0,
-        (void)dv;
+    (void)f, (void)cols, (void)rows, (void)u0, (void)du, (void)v0, (void)dv, (void)job;
     return false;
 #endif
 }

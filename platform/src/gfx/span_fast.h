@@ -44,10 +44,30 @@ void FastRect(const Target& target, const FastSpanSetup& fast, int x0, int x1, i
 // The setup FastSpriteBlend can draw: texels blended as they are, without depth.
 bool SpriteBlendApplies(const FastSpanSetup& fast);
 
-// FastRect's own result for a small rectangle of translucent texels drawn 1:1 under a setup
-// SpriteBlendApplies to, straight from the texture rows; false (nothing drawn) otherwise.
-bool FastSpriteBlend(const Target& target, const FastSpanSetup& fast, int x0, int x1, int y0,
-                     int y1, double u0, double du, double v0, double dv);
+// A small rectangle of translucent texels drawn 1:1, blended straight from the texture rows.
+// Nothing in it depends on where the rectangle lands.
+struct SpriteBlendJob {
+    using Kernel = void (*)(std::uint32_t* dst, int pitch, const std::uint32_t* texels, int width,
+                            std::int64_t vf, std::int64_t dvf, int rows, int cols,
+                            bool force_opaque);
+    Kernel kernel = nullptr;
+    const std::uint32_t* texels = nullptr;  // the first column's texel in row 0
+    int width = 0;                          // texels apart from one texel row to the next
+    std::int64_t vf = 0, dvf = 0;           // texel row of the first pixel row and its step, 32.32
+    int cols = 0, rows = 0;
+    bool force_opaque = false;
+
+    // Draws the rectangle with its top left pixel at (x, y).
+    void Run(const Target& target, int x, int y) const {
+        kernel(target.color + static_cast<std::size_t>(y) * target.pitch + x, target.pitch, texels,
+               width, vf, dvf, rows, cols, force_opaque);
+    }
+};
+
+// The job that gives FastRect's own result for cols × rows pixels from (u0, v0) under a setup
+// SpriteBlendApplies to; false when the rectangle needs FastRect.
+bool PlanSpriteBlend(const FastSpanSetup& fast, int cols, int rows, double u0, double du,
+                     double v0, double dv, SpriteBlendJob* job);
 
 // As FastRect for a rectangle turned by a quarter, whose u depends on y only and v on x only:
 // u0, v0 at pixel (x0, y0), du per row, dv per column.
