@@ -3,6 +3,21 @@
 #include <cmath>
 
 namespace platform::gfx {
+namespace {
+
+bool IsIdentity(const Matrix& m) {
+    const Matrix identity;
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            if (m.m[i][j] != identity.m[i][j]) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 Matrix MatrixIdentity() {
     return Matrix{};
@@ -24,21 +39,32 @@ Matrix MatrixTransformation2D(const Vector2* scaling_centre, float scaling_rotat
                               float rotation, const Vector2* translation) {
     const Vector2 sc = scaling_centre != nullptr ? *scaling_centre : Vector2{};
     const Vector2 rc = rotation_centre != nullptr ? *rotation_centre : Vector2{};
+    // Factors that leave a (finite) product as it is are skipped, and the first one taken as it
+    // is: a plain translation costs no multiplication.
     Matrix m;
+    bool identity = true;
+    const auto then = [&m, &identity](const Matrix& factor) {
+        if (IsIdentity(factor)) {
+            return;
+        }
+        m = identity ? factor : MatrixMultiply(m, factor);
+        identity = false;
+    };
     if (scaling != nullptr) {
-        m = MatrixMultiply(m, MatrixTranslation(-sc.x, -sc.y, 0));
-        m = MatrixMultiply(m, MatrixRotationZ(-scaling_rotation));
-        m = MatrixMultiply(m, MatrixScaling(scaling->x, scaling->y, 1));
-        m = MatrixMultiply(m, MatrixRotationZ(scaling_rotation));
-        m = MatrixMultiply(m, MatrixTranslation(sc.x, sc.y, 0));
+        then(MatrixTranslation(-sc.x, -sc.y, 0));
+        then(MatrixRotationZ(-scaling_rotation));
+        then(MatrixScaling(scaling->x, scaling->y, 1));
+        then(MatrixRotationZ(scaling_rotation));
+        then(MatrixTranslation(sc.x, sc.y, 0));
     }
     if (rotation != 0.0f) {
-        m = MatrixMultiply(m, MatrixTranslation(-rc.x, -rc.y, 0));
-        m = MatrixMultiply(m, MatrixRotationZ(rotation));
-        m = MatrixMultiply(m, MatrixTranslation(rc.x, rc.y, 0));
+        then(MatrixTranslation(-rc.x, -rc.y, 0));
+        then(MatrixRotationZ(rotation));
+        then(MatrixTranslation(rc.x, rc.y, 0));
     }
     if (translation != nullptr) {
-        m = MatrixMultiply(m, MatrixTranslation(translation->x, translation->y, 0));
+        const Matrix t = MatrixTranslation(translation->x, translation->y, 0);
+        return identity ? t : MatrixMultiply(m, t);
     }
     return m;
 }

@@ -53,18 +53,15 @@ raster::Quad SpriteBatch::ScreenQuad(const Queued& q) {
 // when the quad is not an axis-aligned rectangle with u across (or is not finite, or lies
 // beyond the guard band); culled when the cull mode drops its winding.
 bool SpriteBatch::AsAxisRect(const Queued& q, Cull cull, raster::AxisRect* rect, bool* culled) {
-    const float values[] = {q.x[0], q.x[1], q.x[2], q.x[3], q.y[0], q.y[1], q.y[2],
-                            q.y[3], q.z,    q.u0,   q.u1,   q.v0,   q.v1};
-    float zero = 0.0f;
-    for (const float v : values) {
-        zero += v * 0.0f;  // NaN for an infinity or NaN
-    }
-    if (zero != 0.0f) {
-        return false;
-    }
     for (int i = 0; i < 4; ++i) {
-        if (std::fabs(q.x[i]) > raster::kAxisRectGuard ||
-            std::fabs(q.y[i]) > raster::kAxisRectGuard) {
+        // (False for NaN too.)
+        if (!(std::fabs(q.x[i]) <= raster::kAxisRectGuard &&
+              std::fabs(q.y[i]) <= raster::kAxisRectGuard)) {
+            return false;
+        }
+    }
+    for (const float v : {q.z, q.u0, q.u1, q.v0, q.v1}) {
+        if (!std::isfinite(v)) {
             return false;
         }
     }
