@@ -203,6 +203,49 @@ TEST(GfxDevice, ClearTargetDepthAndRects) {
     EXPECT_EQ(no_depth.device->Clear(0, nullptr, kClearStencil, 0, 1.0f, 0), kErrInvalidCall);
 }
 
+// Whole targets and viewports of many widths: the fill's wide stores and their tails stay
+// inside the rectangle.
+TEST(GfxDevice, ClearFillsExactlyItsRectangleAtAnyWidth) {
+    struct Case {
+        std::uint32_t width, height;
+        Viewport viewport;  // width 0: the whole target
+    };
+    const Case cases[] = {
+        {1, 1, {}},
+        {7, 3, {}},
+        {16, 2, {}},
+        {17, 5, {}},
+        {33, 4, {}},
+        {640, 3, {}},
+        {40, 6, {1, 1, 15, 4}},
+        {40, 6, {0, 2, 33, 3}},
+        {40, 6, {7, 0, 33, 6}},
+        {64, 3, {3, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.width << "x" << c.height << " viewport " << c.viewport.x << ","
+                     << c.viewport.y << " " << c.viewport.width << "x" << c.viewport.height);
+        TestDevice t(c.width, c.height, false);
+        ASSERT_EQ(t.device->Clear(0, nullptr, kClearTarget, 0xFF102030u, 1.0f, 0), kOk);
+        Viewport vp = c.viewport;
+        if (vp.width == 0) {
+            vp = {0, 0, c.width, c.height};
+        }
+        ASSERT_EQ(t.device->SetViewport(&vp), kOk);
+        ASSERT_EQ(t.device->Clear(0, nullptr, kClearTarget, 0xFFA0B0C0u, 1.0f, 0), kOk);
+        for (std::uint32_t y = 0; y < c.height; ++y) {
+            for (std::uint32_t x = 0; x < c.width; ++x) {
+                const bool inside =
+                    x >= vp.x && x < vp.x + vp.width && y >= vp.y && y < vp.y + vp.height;
+                ASSERT_EQ(t.Pixel(static_cast<int>(x), static_cast<int>(y)),
+                          inside ? 0xFFA0B0C0u : 0xFF102030u)
+                    << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(GfxDevice, AlphaTargetKeepsAlpha) {
     TestDevice t(4, 4, false, Format::A8R8G8B8);
     t.device->Clear(0, nullptr, kClearTarget, 0x20304050u, 1.0f, 0);

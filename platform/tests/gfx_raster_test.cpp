@@ -862,10 +862,25 @@ TEST(GfxRaster, SmallOneToOneSpritesMatchTheGeneralPipeline) {
                     t.Set(RenderState::AlphaRef, 255);
                 }
                 t.device->Clear(0, nullptr, kClearTarget, 0x3C8040A0u, 1.0f, 0);
-                // Overlapping, and the last one partly off the target's right and bottom edges.
-                const float spots[3][2] = {{3, 2}, {7, 5}, {80.0f - width / 2, 40.0f - height / 2}};
-                for (const auto& at : spots) {
-                    t.Quad(at[0], at[1], at[0] + width, at[1] + height, 0xFFFFFFFFu);
+                // Overlapping; then in pairs that differ only in their place, by the part of
+                // a pixel across, then down (a half-texel-short extent and a one-and-a-half
+                // times stretch make those parts decide the pixels and texels); the last one
+                // partly off the target's right and bottom edges.
+                struct Spot {
+                    float x, y, w, h, u1, v1;
+                };
+                const float w = static_cast<float>(width), h = static_cast<float>(height);
+                const float short_u = (w - 0.5f) / w;
+                const Spot spots[] = {{3, 2, w, h, 1, 1},
+                                      {7, 5, w, h, 1, 1},
+                                      {10.0f, 3.0f, w - 0.5f, h, short_u, 1},
+                                      {20.5f, 6.0f, w - 0.5f, h, short_u, 1},
+                                      {30.0f, 1.0f, w, 1.5f * h, 1, 1},
+                                      {44.0f, 2.25f, w, 1.5f * h, 1, 1},
+                                      {80.0f - w / 2, 40.0f - h / 2, w, h, 1, 1}};
+                for (const Spot& at : spots) {
+                    t.Quad(at.x, at.y, at.x + at.w, at.y + at.h, 0xFFFFFFFFu, 0, 0, 0, at.u1,
+                           at.v1);
                 }
                 const platform::FrameView fr = t.device->BackBuffer();
                 frames[general].assign(fr.pixels,

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 
 #include "gfx/device_impl.h"
+#include "gfx/pixel_fill.h"
 
 namespace platform::gfx {
 namespace {
@@ -221,10 +222,15 @@ Result Device::Clear(std::uint32_t count, const Rect* rects, std::uint32_t flags
         if (left >= right) {
             return;  // outside the viewport, or an inverted rectangle
         }
+        const bool whole_rows = left == 0 && right == static_cast<int>(d.width);
+        if ((fill_flags & kClearTarget) && whole_rows && top < bottom) {
+            raster::FillPixels(d.color.data() + static_cast<std::size_t>(top) * d.width,
+                               static_cast<std::size_t>(bottom - top) * d.width, fill);
+        }
         for (int y = top; y < bottom; ++y) {
             const std::size_t row = static_cast<std::size_t>(y) * d.width;
-            if (fill_flags & kClearTarget) {
-                std::fill(d.color.begin() + row + left, d.color.begin() + row + right, fill);
+            if ((fill_flags & kClearTarget) && !whole_rows) {
+                raster::FillPixels(d.color.data() + row + left, right - left, fill);
             }
             if (fill_flags & kClearZBuffer) {
                 std::fill(d.depth.begin() + row + left, d.depth.begin() + row + right, depth);

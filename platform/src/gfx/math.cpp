@@ -1,6 +1,9 @@
 #include "platform/gfx/math.h"
 
 #include <cmath>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 namespace platform::gfx {
 namespace {
@@ -63,7 +66,14 @@ Matrix MatrixTransformation2D(const Vector2* scaling_centre, float scaling_rotat
         then(MatrixTranslation(rc.x, rc.y, 0));
     }
     if (translation != nullptr) {
-        const Matrix t = MatrixTranslation(translation->x, translation->y, 0);
+        Matrix t;
+#if defined(__SSE__)
+        // The last row in one store: a copy of the matrix reads it whole right away.
+        _mm_storeu_ps(t.m[3], _mm_setr_ps(translation->x, translation->y, 0.0f, 1.0f));
+#else
+        t.m[3][0] = translation->x;
+        t.m[3][1] = translation->y;
+#endif
         return identity ? t : MatrixMultiply(m, t);
     }
     return m;

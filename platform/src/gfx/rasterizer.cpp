@@ -500,9 +500,8 @@ struct SpriteBlendMemo {
                  std::int64_t xr, std::int64_t yt, std::int64_t yb) const {
         return serial == p.serial && serial != 0 && !r.turned && width == xr - xl &&
                height == yb - yt && left_fraction == (xl & 0xFF) && top_fraction == (yt & 0xFF) &&
-               u_start == Bits(r.u_start) && u_end == Bits(r.u_end) &&
-               v_start == Bits(r.v_start) && v_end == Bits(r.v_end) && flat == Pack(r.flat) &&
-               keeps_alpha == t.keeps_alpha;
+               u_start == Bits(r.u_start) && u_end == Bits(r.u_end) && v_start == Bits(r.v_start) &&
+               v_end == Bits(r.v_end) && flat == Pack(r.flat) && keeps_alpha == t.keeps_alpha;
     }
 };
 
@@ -570,10 +569,10 @@ void DrawAxisRect(const Target& t, const PixelSetup& p, const AxisRect& r) {
         const FastSpanSetup& fast = last.fast;
         const float z = std::clamp(r.z, t.min_z, t.max_z);
         // u and v at the first pixel drawn.
-        const double u0 = CoordinateAt(r.u_start, du, turned ? row_begin : col_begin,
-                                       turned ? yt : xl);
-        const double v0 = CoordinateAt(r.v_start, dv, turned ? col_begin : row_begin,
-                                       turned ? xl : yt);
+        const double u0 =
+            CoordinateAt(r.u_start, du, turned ? row_begin : col_begin, turned ? yt : xl);
+        const double v0 =
+            CoordinateAt(r.v_start, dv, turned ? col_begin : row_begin, turned ? xl : yt);
         if (SpriteBlendJob job; !turned && last.sprite_blend &&
                                 PlanSpriteBlend(fast, col_end - col_begin + 1,
                                                 row_end - row_begin + 1, u0, du, v0, dv, &job)) {

@@ -66,8 +66,8 @@ struct SpriteBlendJob {
 
 // The job that gives FastRect's own result for cols × rows pixels from (u0, v0) under a setup
 // SpriteBlendApplies to; false when the rectangle needs FastRect.
-bool PlanSpriteBlend(const FastSpanSetup& fast, int cols, int rows, double u0, double du,
-                     double v0, double dv, SpriteBlendJob* job);
+bool PlanSpriteBlend(const FastSpanSetup& fast, int cols, int rows, double u0, double du, double v0,
+                     double dv, SpriteBlendJob* job);
 
 // As FastRect for a rectangle turned by a quarter, whose u depends on y only and v on x only:
 // u0, v0 at pixel (x0, y0), du per row, dv per column.
