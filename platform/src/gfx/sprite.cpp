@@ -68,10 +68,13 @@ bool SpriteBatch::AsAxisRect(const Queued& q, Cull cull, raster::AxisRect* rect,
     if (!(q.y[0] == q.y[1] && q.x[1] == q.x[2] && q.y[2] == q.y[3] && q.x[3] == q.x[0])) {
         return false;
     }
-    const double cross =
-        (static_cast<double>(q.x[1]) - q.x[0]) * (static_cast<double>(q.y[2]) - q.y[0]) -
-        (static_cast<double>(q.y[1]) - q.y[0]) * (static_cast<double>(q.x[2]) - q.x[0]);
-    *culled = (cull == Cull::Ccw && cross < 0) || (cull == Cull::Cw && cross > 0);
+    *culled = false;
+    if (cull == Cull::Ccw || cull == Cull::Cw) {
+        const double cross =
+            (static_cast<double>(q.x[1]) - q.x[0]) * (static_cast<double>(q.y[2]) - q.y[0]) -
+            (static_cast<double>(q.y[1]) - q.y[0]) * (static_cast<double>(q.x[2]) - q.x[0]);
+        *culled = (cull == Cull::Ccw && cross < 0) || (cull == Cull::Cw && cross > 0);
+    }
     // Corners a = 0 (u0, v0) and c = 2 (u1, v1).
     const bool a_left = q.x[0] <= q.x[2], a_top = q.y[0] <= q.y[2];
     rect->left = a_left ? q.x[0] : q.x[2];
@@ -257,10 +260,15 @@ Result SpriteBatch::Draw(Texture* texture, const Rect* source, const Vector3* ce
         q.y[i] = t.y - 0.5f;
         q.z = t.z;
     }
-    q.u0 = static_cast<float>(src.left) / static_cast<float>(texture->Width());
-    q.u1 = static_cast<float>(src.right) / static_cast<float>(texture->Width());
-    q.v0 = static_cast<float>(src.top) / static_cast<float>(texture->Height());
-    q.v1 = static_cast<float>(src.bottom) / static_cast<float>(texture->Height());
+    if (source == nullptr) {  // the whole texture, as the quotients below would give it
+        q.u0 = q.v0 = 0.0f;
+        q.u1 = q.v1 = 1.0f;
+    } else {
+        q.u0 = static_cast<float>(src.left) / static_cast<float>(texture->Width());
+        q.u1 = static_cast<float>(src.right) / static_cast<float>(texture->Width());
+        q.v0 = static_cast<float>(src.top) / static_cast<float>(texture->Height());
+        q.v1 = static_cast<float>(src.bottom) / static_cast<float>(texture->Height());
+    }
     q.color = color;
     return kOk;
 }
@@ -292,6 +300,8 @@ void SpriteBatch::DrawQueue() {
     std::uint32_t cull_state = 0;
     device_->GetRenderState(RenderState::CullMode, &cull_state);
     const Cull cull = static_cast<Cull>(cull_state);
+    // Rectangles go to the device a few dozen at a time, while they are still in the cache.
+    constexpr std::size_t kRectsAtOnce = 64;
     thread_local std::vector<raster::AxisRect> rects;
     thread_local std::vector<raster::Quad> quads;
     const auto draw_pending = [&] {
@@ -316,6 +326,8 @@ void SpriteBatch::DrawQueue() {
                 }
                 if (culled) {
                     rects.pop_back();
+                } else if (rects.size() == kRectsAtOnce) {
+                    draw_pending();
                 }
                 continue;
             }
