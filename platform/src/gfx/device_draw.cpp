@@ -56,24 +56,6 @@ Cull CullOf(std::uint32_t state) {
     return cull == Cull::Cw || cull == Cull::Ccw ? cull : Cull::None;
 }
 
-// Small rectangles land anywhere on the target: asking for their rows ahead of the blend
-// hides most of the wait for memory.
-void PrefetchRows(const raster::Target& t, const raster::AxisRect& r) {
-    constexpr float kSmall = 64.0f;
-    if (!(r.right - r.left <= kSmall && r.bottom - r.top <= kSmall)) {
-        return;
-    }
-    const int x0 = std::clamp(static_cast<int>(r.left), t.clip_left, t.clip_right - 1);
-    const int x1 = std::clamp(static_cast<int>(r.right), t.clip_left, t.clip_right - 1);
-    const int y0 = std::max(static_cast<int>(r.top), t.clip_top);
-    const int y1 = std::min(static_cast<int>(r.bottom) + 1, t.clip_bottom);
-    for (int y = y0; y < y1; ++y) {
-        const std::uint32_t* row = t.color + static_cast<std::ptrdiff_t>(y) * t.pitch;
-        __builtin_prefetch(row + x0, 1);
-        __builtin_prefetch(row + x1, 1);
-    }
-}
-
 LightingSetup MakeLighting(const Device::Impl& d) {
     LightingSetup ls;
     ls.enabled = d.Rs(RenderState::Lighting) != 0;
@@ -166,9 +148,6 @@ void Device::Impl::DrawScreenRects(const raster::AxisRect* rects, std::size_t co
     const raster::PixelSetup& full = Setup(false);
     const raster::PixelSetup& no_depth = Setup(true);
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + 4 < count) {
-            PrefetchRows(target, rects[i + 4]);
-        }
         const raster::AxisRect& r = rects[i];
         const float z[1] = {r.z};
         const bool skip_depth_test =

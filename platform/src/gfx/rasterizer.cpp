@@ -505,29 +505,31 @@ struct SpriteBlendMemo {
     }
 };
 
-}  // namespace
+// The pixels a rectangle covers by the top-left rule (left and top edges in, right and bottom
+// out), before clipping; whole when the clip rectangle holds them all.
+struct Covered {
+    std::int64_t first_col, last_col, first_row, last_row;
+    bool whole;
+};
 
-void DrawAxisRect(const Target& t, const PixelSetup& p, const AxisRect& r) {
+Covered CoveredPixels(const Target& t, std::int64_t xl, std::int64_t xr, std::int64_t yt,
+                      std::int64_t yb) {
+    Covered c{CeilPixel(xl), CeilPixel(xr) - 1, CeilPixel(yt), CeilPixel(yb) - 1, false};
+    c.whole = c.first_col >= t.clip_left && c.last_col < t.clip_right &&
+              c.first_row >= t.clip_top && c.last_row < t.clip_bottom;
+    return c;
+}
+
+// A rectangle the memo did not draw: clipped, planned, drawn and perhaps kept in the memo.
+__attribute__((noinline)) void DrawAxisRectAfresh(const Target& t, const PixelSetup& p,
+                                                  const AxisRect& r, std::int64_t xl,
+                                                  std::int64_t xr, std::int64_t yt, std::int64_t yb,
+                                                  const Covered& c, SpriteBlendMemo* memo) {
     const bool turned = r.turned;
-    const std::int64_t xl = Snap(r.left), xr = Snap(r.right);
-    const std::int64_t yt = Snap(r.top), yb = Snap(r.bottom);
-    if (xl == xr || yt == yb) {
-        return;  // no area
-    }
-    // Top-left rule on an axis-aligned rectangle: left and top edges in, right and bottom out.
-    const std::int64_t first_col = CeilPixel(xl), last_col = CeilPixel(xr) - 1;
-    const std::int64_t first_row = CeilPixel(yt), last_row = CeilPixel(yb) - 1;
-    const bool whole = first_col >= t.clip_left && last_col < t.clip_right &&
-                       first_row >= t.clip_top && last_row < t.clip_bottom;
-    thread_local SpriteBlendMemo memo;
-    if (whole && memo.Matches(p, t, r, xl, xr, yt, yb)) {
-        memo.job.Run(t, static_cast<int>(first_col), static_cast<int>(first_row));
-        return;
-    }
-    const int col_begin = static_cast<int>(std::max<std::int64_t>(first_col, t.clip_left));
-    const int col_end = static_cast<int>(std::min<std::int64_t>(last_col, t.clip_right - 1));
-    const int row_begin = static_cast<int>(std::max<std::int64_t>(first_row, t.clip_top));
-    const int row_end = static_cast<int>(std::min<std::int64_t>(last_row, t.clip_bottom - 1));
+    const int col_begin = static_cast<int>(std::max<std::int64_t>(c.first_col, t.clip_left));
+    const int col_end = static_cast<int>(std::min<std::int64_t>(c.last_col, t.clip_right - 1));
+    const int row_begin = static_cast<int>(std::max<std::int64_t>(c.first_row, t.clip_top));
+    const int row_end = static_cast<int>(std::min<std::int64_t>(c.last_row, t.clip_bottom - 1));
     if (col_begin > col_end || row_begin > row_end) {
         return;
     }
@@ -576,8 +578,8 @@ void DrawAxisRect(const Target& t, const PixelSetup& p, const AxisRect& r) {
         if (SpriteBlendJob job; !turned && last.sprite_blend &&
                                 PlanSpriteBlend(fast, col_end - col_begin + 1,
                                                 row_end - row_begin + 1, u0, du, v0, dv, &job)) {
-            if (whole) {
-                memo.Keep(p, t, r, xl, xr, yt, yb, job);
+            if (c.whole) {
+                memo->Keep(p, t, r, xl, xr, yt, yb, job);
             }
             job.Run(t, col_begin, row_begin);
             return;
@@ -601,6 +603,23 @@ void DrawAxisRect(const Target& t, const PixelSetup& p, const AxisRect& r) {
     for (int y = row_begin; y <= row_end; ++y) {
         ShadeSpan(t, p, in, y, col_begin, col_end);
     }
+}
+
+}  // namespace
+
+void DrawAxisRect(const Target& t, const PixelSetup& p, const AxisRect& r) {
+    const std::int64_t xl = Snap(r.left), xr = Snap(r.right);
+    const std::int64_t yt = Snap(r.top), yb = Snap(r.bottom);
+    if (xl == xr || yt == yb) {
+        return;  // no area
+    }
+    const Covered c = CoveredPixels(t, xl, xr, yt, yb);
+    thread_local SpriteBlendMemo memo;
+    if (c.whole && memo.Matches(p, t, r, xl, xr, yt, yb)) {
+        memo.job.Run(t, static_cast<int>(c.first_col), static_cast<int>(c.first_row));
+        return;
+    }
+    DrawAxisRectAfresh(t, p, r, xl, xr, yt, yb, c, &memo);
 }
 
 void DrawLine(const Target& t, const PixelSetup& p, const Vertex& a, const Vertex& b) {
