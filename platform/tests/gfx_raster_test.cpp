@@ -892,10 +892,67 @@ TEST(GfxRaster, SmallOneToOneSpritesMatchTheGeneralPipeline) {
     }
 }
 
+// Texture coordinate set 0 of one or three coordinates (the format's size bits).
+constexpr std::uint32_t kOneCoordinate = 3u << 16, kThreeCoordinates = 1u << 16;
+
 // Two-triangle draws of pre-transformed vertices are read straight from the vertex bytes when
 // they make a rectangle. Each quad is drawn that way, through an index buffer (the general
 // fetch) and one triangle at a time; the three must leave the same pixels and depths, for
 // rectangles and near misses, in every vertex format, primitive kind and cull mode.
+// A set of one coordinate has v 0, and nothing past the vertex is read: in the rectangle path,
+// the general fetch (a quad that is no rectangle) and the transform stage.
+TEST(GfxRaster, OneTextureCoordinateReadsVAsZero) {
+    auto texel = [](int x, int y) { return 0xFF000000u | static_cast<std::uint32_t>(x * 40 + y); };
+    struct Kind {
+        const char* what;
+        std::uint32_t position;
+        bool rectangle;
+    };
+    for (const Kind& kind :
+         {Kind{"screen rectangle", kFvfXyzRhw, true}, Kind{"screen quad", kFvfXyzRhw, false},
+          Kind{"untransformed", kFvfXyz, false}}) {
+        std::vector<std::uint32_t> frames[2];
+        for (int one = 0; one < 2; ++one) {
+            TestDevice t(32, 32);
+            Texture* tex = MakeTexture(t.device, 4, 4, texel);
+            t.device->SetTexture(0, tex);
+            t.Set(RenderState::Lighting, 0);
+            t.Set(RenderState::CullMode, static_cast<std::uint32_t>(Cull::None));
+            t.ClearTo(kBlack);
+            const bool screen = kind.position == kFvfXyzRhw;
+            const std::uint32_t position_bytes = screen ? 16 : 12;
+            const std::uint32_t stride = position_bytes + (one ? 4 : 8);
+            t.device->SetFVF(kind.position | kFvfTex1 | (one ? kOneCoordinate : 0));
+            // Corners (x, y, u) clockwise in pixels; clip space for the transform stage, whose
+            // transforms are identities.
+            float corners[4][3] = {{4, 4, 0}, {28, 4, 1}, {28, 28, 1}, {4, 28, 0}};
+            if (!kind.rectangle) {
+                corners[1][1] = 8;  // no longer a rectangle
+            }
+            std::vector<std::uint8_t> bytes(4 * stride);
+            for (int i = 0; i < 4; ++i) {
+                const float x = corners[i][0], y = corners[i][1];
+                const float at[4] = {screen ? x : x / 16 - 1, screen ? y : 1 - y / 16, 0.5f, 1.0f};
+                const float uv[2] = {corners[i][2], 0.0f};
+                std::memcpy(bytes.data() + i * stride, at, position_bytes);
+                std::memcpy(bytes.data() + i * stride + position_bytes, uv, one ? 4 : 8);
+            }
+            EXPECT_EQ(t.device->DrawPrimitiveUP(Primitive::TriangleFan, 2, bytes.data(), stride),
+                      kOk);
+            const platform::FrameView fr = t.device->BackBuffer();
+            frames[one].assign(fr.pixels, fr.pixels + 32 * 32);
+            t.device->SetTexture(0, nullptr);
+            tex->Release();
+        }
+        int drawn = 0;
+        for (std::uint32_t p : frames[0]) {
+            drawn += p != kBlack ? 1 : 0;
+        }
+        EXPECT_GT(drawn, 100) << kind.what;
+        EXPECT_EQ(frames[0], frames[1]) << kind.what;
+    }
+}
+
 TEST(GfxRaster, RectanglesReadFromVertexBytesDrawAsTheGeneralPath) {
     struct Corner {
         float x, y, z, rhw;
@@ -1090,6 +1147,9 @@ TEST(GfxRaster, RectanglesReadFromVertexBytesDrawAsTheGeneralPath) {
         {"no colour", kFvfXyzRhw | kFvfTex1, 24},
         {"no texture coordinates", kFvfXyzRhw | kFvfDiffuse, 20},
         {"specular and two sets", kFvfXyzRhw | kFvfDiffuse | kFvfSpecular | 2 * kFvfTex1, 40},
+        {"one coordinate, nothing after it", kFvfXyzRhw | kFvfDiffuse | kFvfTex1 | kOneCoordinate,
+         24},
+        {"three coordinates", kFvfXyzRhw | kFvfDiffuse | kFvfTex1 | kThreeCoordinates, 32},
     };
     // The vertex bytes of a format, padding filled with junk.
     auto bytes_of = [](const VertexFormat& f, const std::vector<Corner>& corners) {
@@ -1109,9 +1169,11 @@ TEST(GfxRaster, RectanglesReadFromVertexBytesDrawAsTheGeneralPath) {
                 p += 4;
             }
             for (std::uint32_t set = 0; set < ((f.fvf >> 8) & 0xF); ++set) {
-                const float uv[2] = {c.u + static_cast<float>(set), c.v};
-                std::memcpy(p, uv, 8);
-                p += 8;
+                const std::uint32_t size_code = (f.fvf >> (16 + 2 * set)) & 3;
+                const std::size_t coordinates = size_code == 3 ? 1 : size_code + 2;
+                const float uvwq[4] = {c.u + static_cast<float>(set), c.v, 0.5f, 1.0f};
+                std::memcpy(p, uvwq, 4 * coordinates);
+                p += 4 * coordinates;
             }
         }
         return out;

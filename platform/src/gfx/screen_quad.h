@@ -2,7 +2,7 @@
 // The four corners of a pre-transformed quad read straight from a draw's vertex bytes, one
 // lane per corner, with what the rectangle path needs: position, depth, rhw, packed diffuse
 // colour and the first texture coordinates, read as FetchVertices reads them (white without
-// a diffuse colour, 0, 0 without coordinates).
+// a diffuse colour, 0 for a coordinate the format lacks).
 #include <bit>
 #include <cstdint>
 
@@ -55,12 +55,8 @@ inline ScreenQuad ReadScreenQuad(const FvfLayout& layout, const std::uint8_t* co
     } else {
         q.diffuse = Words{-1, -1, -1, -1};
     }
-    if (layout.tex0_offset >= 0) {
-        q.u = lanes(layout.tex0_offset);
-        q.v = lanes(layout.tex0_offset + 4);
-    } else {
-        q.u = q.v = Floats{};
-    }
+    q.u = layout.tex0_offset >= 0 ? lanes(layout.tex0_offset) : Floats{};
+    q.v = layout.tex0_v_offset >= 0 ? lanes(layout.tex0_v_offset) : Floats{};
     return q;
 }
 
