@@ -291,6 +291,7 @@ TEST(GfxDevice, LostDeviceFailsPresentUntilResetWhichRestoresDefaults) {
     Texture* tex = MakeTexture(t.device, 2, 2, [](int, int) { return 0xFF0000FFu; });
     t.device->SetTexture(0, tex);
     t.Set(RenderState::AlphaBlendEnable, 1);
+    t.Quad(0, 0, 8, 8, 0xFFFFFFFFu);
     t.device->EndScene();
     EXPECT_EQ(t.device->Present(nullptr, nullptr, nullptr, nullptr), kOk);
     EXPECT_EQ(t.device->TestCooperativeLevel(), kOk);
@@ -325,6 +326,9 @@ TEST(GfxDevice, LostDeviceFailsPresentUntilResetWhichRestoresDefaults) {
     ASSERT_EQ(t.device->BeginScene(), kOk);
     t.Quad(0, 0, 8, 8, 0xFFFFFFFFu);
     EXPECT_EQ(t.Pixel(4, 4), 0xFF0000FFu);
+    // Draws reach the whole of the new back buffer.
+    t.Quad(32, 16, 48, 24, 0xFFFFFFFFu);
+    EXPECT_EQ(t.Pixel(47, 23), 0xFF0000FFu);
     t.device->SetTexture(0, nullptr);
     tex->Release();
 }

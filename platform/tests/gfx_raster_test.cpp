@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -433,6 +435,13 @@ TEST(GfxRaster, ViewportClipsDrawing) {
     EXPECT_EQ(t.Pixel(24, 24), kBlack);
     Viewport too_big{20, 0, 16, 16, 0.0f, 1.0f};
     EXPECT_EQ(t.device->SetViewport(&too_big), kErrInvalidCall);
+    // A new viewport clips the draws after it.
+    Viewport right_half{16, 0, 16, 32, 0.0f, 1.0f};
+    ASSERT_EQ(t.device->SetViewport(&right_half), kOk);
+    t.Quad(0, 0, 32, 32, kGreen);
+    EXPECT_EQ(t.Pixel(15, 16), kRed);
+    EXPECT_EQ(t.Pixel(16, 16), kGreen);
+    EXPECT_EQ(t.Pixel(31, 31), kGreen);
 }
 
 TEST(GfxRaster, AlphaTestDiscardsPixelsAndTheirDepth) {
@@ -894,6 +903,417 @@ TEST(GfxRaster, SmallOneToOneSpritesMatchTheGeneralPipeline) {
             }
             EXPECT_EQ(different, 0) << "target " << static_cast<int>(c.target) << " blend "
                                     << static_cast<int>(c.src) << " width " << width;
+        }
+    }
+}
+
+// Texture coordinate set 0 of one or three coordinates (the format's size bits).
+constexpr std::uint32_t kOneCoordinate = 3u << 16, kThreeCoordinates = 1u << 16;
+
+// Two-triangle draws of pre-transformed vertices are read straight from the vertex bytes when
+// they make a rectangle. Each quad is drawn that way, through an index buffer (the general
+// fetch) and one triangle at a time; the three must leave the same pixels and depths, for
+// rectangles and near misses, in every vertex format, primitive kind and cull mode.
+// A set of one coordinate has v 0, and nothing past the vertex is read: in the rectangle path,
+// the general fetch (a quad that is no rectangle) and the transform stage.
+TEST(GfxRaster, OneTextureCoordinateReadsVAsZero) {
+    auto texel = [](int x, int y) { return 0xFF000000u | static_cast<std::uint32_t>(x * 40 + y); };
+    struct Kind {
+        const char* what;
+        std::uint32_t position;
+        bool rectangle;
+    };
+    for (const Kind& kind :
+         {Kind{"screen rectangle", kFvfXyzRhw, true}, Kind{"screen quad", kFvfXyzRhw, false},
+          Kind{"untransformed", kFvfXyz, false}}) {
+        std::vector<std::uint32_t> frames[2];
+        for (int one = 0; one < 2; ++one) {
+            TestDevice t(32, 32);
+            Texture* tex = MakeTexture(t.device, 4, 4, texel);
+            t.device->SetTexture(0, tex);
+            t.Set(RenderState::Lighting, 0);
+            t.Set(RenderState::CullMode, static_cast<std::uint32_t>(Cull::None));
+            t.ClearTo(kBlack);
+            const bool screen = kind.position == kFvfXyzRhw;
+            const std::uint32_t position_bytes = screen ? 16 : 12;
+            const std::uint32_t stride = position_bytes + (one ? 4 : 8);
+            t.device->SetFVF(kind.position | kFvfTex1 | (one ? kOneCoordinate : 0));
+            // Corners (x, y, u) clockwise in pixels; clip space for the transform stage, whose
+            // transforms are identities.
+            float corners[4][3] = {{4, 4, 0}, {28, 4, 1}, {28, 28, 1}, {4, 28, 0}};
+            if (!kind.rectangle) {
+                corners[1][1] = 8;  // no longer a rectangle
+            }
+            std::vector<std::uint8_t> bytes(4 * stride);
+            for (int i = 0; i < 4; ++i) {
+                const float x = corners[i][0], y = corners[i][1];
+                const float at[4] = {screen ? x : x / 16 - 1, screen ? y : 1 - y / 16, 0.5f, 1.0f};
+                const float uv[2] = {corners[i][2], 0.0f};
+                std::memcpy(bytes.data() + i * stride, at, position_bytes);
+                std::memcpy(bytes.data() + i * stride + position_bytes, uv, one ? 4 : 8);
+            }
+            EXPECT_EQ(t.device->DrawPrimitiveUP(Primitive::TriangleFan, 2, bytes.data(), stride),
+                      kOk);
+            const platform::FrameView fr = t.device->BackBuffer();
+            frames[one].assign(fr.pixels, fr.pixels + 32 * 32);
+            t.device->SetTexture(0, nullptr);
+            tex->Release();
+        }
+        int drawn = 0;
+        for (std::uint32_t p : frames[0]) {
+            drawn += p != kBlack ? 1 : 0;
+        }
+        EXPECT_GT(drawn, 100) << kind.what;
+        EXPECT_EQ(frames[0], frames[1]) << kind.what;
+    }
+}
+
+TEST(GfxRaster, RectanglesReadFromVertexBytesDrawAsTheGeneralPath) {
+    struct Corner {
+        float x, y, z, rhw;
+        std::uint32_t color;
+        float u, v;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::uint32_t w = 0xC0FFFFFFu, tint = 0xC080FF40u;
+    // Whether the fan of the first format, not culled, draws anything.
+    enum Shows { kSome, kNothing, kUnchecked };
+    struct Case {
+        const char* what;
+        Corner a, b, c, d;  // the fan
+        Shows shows;
+        int list_changed = -1;  // the vertex of the list whose colour is changed
+    };
+    const Case cases[] = {
+        {"whole-pixel rectangle",
+         {10, 8, .25f, 1, w, 0, 0},
+         {30, 8, .25f, 1, w, 1, 0},
+         {30, 24, .25f, 1, w, 1, 1},
+         {10, 24, .25f, 1, w, 0, 1},
+         kSome},
+        {"fractional rectangle",
+         {3.3f, 2.7f, .25f, 1, tint, 0.1f, 0.2f},
+         {21.6f, 2.7f, .25f, 1, tint, 0.9f, 0.2f},
+         {21.6f, 19.2f, .25f, 1, tint, 0.9f, 0.7f},
+         {3.3f, 19.2f, .25f, 1, tint, 0.1f, 0.7f},
+         kSome},
+        {"down first",
+         {10, 8, .25f, 1, w, 0, 0},
+         {10, 24, .25f, 1, w, 0, 1},
+         {30, 24, .25f, 1, w, 1, 1},
+         {30, 8, .25f, 1, w, 1, 0},
+         kSome},
+        {"turned a quarter",
+         {10, 8, .25f, 1, w, 0, 1},
+         {30, 8, .25f, 1, w, 0, 0},
+         {30, 24, .25f, 1, w, 1, 0},
+         {10, 24, .25f, 1, w, 1, 1},
+         kSome},
+        {"mirrored",
+         {30, 8, .25f, 1, w, 0, 0},
+         {10, 8, .25f, 1, w, 1, 0},
+         {10, 24, .25f, 1, w, 1, 1},
+         {30, 24, .25f, 1, w, 0, 1},
+         kSome},
+        {"one corner nudged",
+         {10, 8, .25f, 1, w, 0, 0},
+         {30, 8, .25f, 1, w, 1, 0},
+         {30, 24, .25f, 1, w, 1, 1},
+         {10.001f, 24, .25f, 1, w, 0, 1},
+         kSome},
+        {"a corner of another colour",
+         {10, 8, .25f, 1, w, 0, 0},
+         {30, 8, .25f, 1, w, 1, 0},
+         {30, 24, .25f, 1, tint, 1, 1},
+         {10, 24, .25f, 1, w, 0, 1},
+         kSome},
+        {"a corner of another depth",
+         {10, 8, .25f, 1, w, 0, 0},
+         {30, 8, .25f, 1, w, 1, 0},
+         {30, 24, .75f, 1, w, 1, 1},
+         {10, 24, .25f, 1, w, 0, 1},
+         kSome},
+        {"a corner of another rhw",
+         {10, 8, .25f, 1, w, 0, 0},
+         {30, 8, .25f, 1, w, 1, 0},
+         {30, 24, .25f, 0.5f, w, 1, 1},
+         {10, 24, .25f, 1, w, 0, 1},
+         kSome},
+        {"depths of either sign of zero",
+         {10, 8, 0.0f, 1, w, 0, 0},
+         {30, 8, -0.0f, 1, w, 1, 0},
+         {30, 24, -0.0f, 1, w, 1, 1},
+         {10, 24, 0.0f, 1, w, 0, 1},
+         kSome},
+        {"u not following x alone",
+         {10, 8, .25f, 1, w, 0, 0},
+         {30, 8, .25f, 1, w, 1, 0},
+         {30, 24, .25f, 1, w, 0.75f, 1},
+         {10, 24, .25f, 1, w, 0, 1},
+         kSome},
+        {"v across, u not down",
+         {10, 8, .25f, 1, w, 0, 0},
+         {30, 8, .25f, 1, w, 0, 1},
+         {30, 24, .25f, 1, w, 1, 1},
+         {10, 24, .25f, 1, w, 0.5f, 0},
+         kSome},
+        {"a NaN position",
+         {10, 8, .25f, 1, w, 0, 0},
+         {30, 8, .25f, 1, w, 1, 0},
+         {nan, 24, .25f, 1, w, 1, 1},
+         {10, 24, .25f, 1, w, 0, 1},
+         kNothing},
+        {"an infinite texture coordinate",
+         {10, 8, .25f, 1, w, 0, 0},
+         {30, 8, .25f, 1, w, 1, 0},
+         {30, 24, .25f, 1, w, 1, 1},
+         {10, 24, .25f, 1, w, 0, inf},
+         kSome},
+        {"an infinite depth",
+         {10, 8, inf, 1, w, 0, 0},
+         {30, 8, inf, 1, w, 1, 0},
+         {30, 24, inf, 1, w, 1, 1},
+         {10, 24, inf, 1, w, 0, 1},
+         kNothing},
+        {"an infinite rhw",
+         {10, 8, .25f, inf, w, 0, 0},
+         {30, 8, .25f, inf, w, 1, 0},
+         {30, 24, .25f, inf, w, 1, 1},
+         {10, 24, .25f, inf, w, 0, 1},
+         kNothing},
+        {"the left edge at minus infinity",
+         {-inf, 8, .25f, 1, w, 0, 0},
+         {30, 8, .25f, 1, w, 1, 0},
+         {30, 24, .25f, 1, w, 1, 1},
+         {-inf, 24, .25f, 1, w, 0, 1},
+         kNothing},
+        {"an infinite v along the bottom",
+         {10, 8, .25f, 1, w, 0, 0},
+         {30, 8, .25f, 1, w, 1, 0},
+         {30, 24, .25f, 1, w, 1, inf},
+         {10, 24, .25f, 1, w, 0, inf},
+         kNothing},
+        {"far beyond the guard band",
+         {-1e9f, -1e9f, .25f, 1, w, 0, 0},
+         {1e9f, -1e9f, .25f, 1, w, 1, 0},
+         {1e9f, 1e9f, .25f, 1, w, 1, 1},
+         {-1e9f, 1e9f, .25f, 1, w, 0, 1},
+         kSome},
+        // (Clipping to the guard band loses this one to rounding: it draws nothing.)
+        {"beyond any snapping",
+         {-1e20f, -1e20f, .25f, 1, w, 0, 0},
+         {1e20f, -1e20f, .25f, 1, w, 1, 0},
+         {1e20f, 1e20f, .25f, 1, w, 1, 1},
+         {-1e20f, 1e20f, .25f, 1, w, 0, 1},
+         kUnchecked},
+        {"a NaN depth",
+         {10, 8, nan, 1, w, 0, 0},
+         {30, 8, nan, 1, w, 1, 0},
+         {30, 24, nan, 1, w, 1, 1},
+         {10, 24, nan, 1, w, 0, 1},
+         kNothing},
+        {"beyond the guard band",
+         {-3e6f, -3e6f, .25f, 1, w, 0, 0},
+         {40, -3e6f, .25f, 1, w, 1, 0},
+         {40, 30, .25f, 1, w, 1, 1},
+         {-3e6f, 30, .25f, 1, w, 0, 1},
+         kSome},
+        {"on the guard band",
+         {-2097152.0f, 8, .25f, 1, w, 0, 0},
+         {30, 8, .25f, 1, w, 1, 0},
+         {30, 24, .25f, 1, w, 1, 1},
+         {-2097152.0f, 24, .25f, 1, w, 0, 1},
+         kSome},
+        {"off the target",
+         {100, 100, .25f, 1, w, 0, 0},
+         {140, 100, .25f, 1, w, 1, 0},
+         {140, 130, .25f, 1, w, 1, 1},
+         {100, 130, .25f, 1, w, 0, 1},
+         kNothing},
+        {"no width",
+         {10, 8, .25f, 1, w, 0, 0},
+         {10, 8, .25f, 1, w, 1, 0},
+         {10, 24, .25f, 1, w, 1, 1},
+         {10, 24, .25f, 1, w, 0, 1},
+         kNothing},
+        {"list repeating a corner unlike the first",
+         {10, 8, .25f, 1, w, 0, 0},
+         {30, 8, .25f, 1, w, 1, 0},
+         {30, 24, .25f, 1, w, 1, 1},
+         {10, 24, .25f, 1, w, 0, 1},
+         kSome,
+         3},
+        {"list repeating another corner unlike the third",
+         {10, 8, .25f, 1, w, 0, 0},
+         {30, 8, .25f, 1, w, 1, 0},
+         {30, 24, .25f, 1, w, 1, 1},
+         {10, 24, .25f, 1, w, 0, 1},
+         kSome,
+         4},
+    };
+    struct VertexFormat {
+        const char* what;
+        std::uint32_t fvf, stride;
+    };
+    const VertexFormat formats[] = {
+        {"position, colour, texture", kScreenFvf, 28},
+        {"padded stride", kScreenFvf, 40},
+        {"no colour", kFvfXyzRhw | kFvfTex1, 24},
+        {"no texture coordinates", kFvfXyzRhw | kFvfDiffuse, 20},
+        {"specular and two sets", kFvfXyzRhw | kFvfDiffuse | kFvfSpecular | 2 * kFvfTex1, 40},
+        {"one coordinate, nothing after it", kFvfXyzRhw | kFvfDiffuse | kFvfTex1 | kOneCoordinate,
+         24},
+        {"three coordinates", kFvfXyzRhw | kFvfDiffuse | kFvfTex1 | kThreeCoordinates, 32},
+    };
+    // The vertex bytes of a format, padding filled with junk.
+    auto bytes_of = [](const VertexFormat& f, const std::vector<Corner>& corners) {
+        std::vector<std::uint8_t> out(f.stride * corners.size(), 0xAB);
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            std::uint8_t* p = out.data() + i * f.stride;
+            const Corner& c = corners[i];
+            std::memcpy(p, &c, 16);
+            p += 16;
+            if (f.fvf & kFvfDiffuse) {
+                std::memcpy(p, &c.color, 4);
+                p += 4;
+            }
+            if (f.fvf & kFvfSpecular) {
+                const std::uint32_t specular = 0x00406080u;
+                std::memcpy(p, &specular, 4);
+                p += 4;
+            }
+            for (std::uint32_t set = 0; set < ((f.fvf >> 8) & 0xF); ++set) {
+                const std::uint32_t size_code = (f.fvf >> (16 + 2 * set)) & 3;
+                const std::size_t coordinates = size_code == 3 ? 1 : size_code + 2;
+                const float uvwq[4] = {c.u + static_cast<float>(set), c.v, 0.5f, 1.0f};
+                std::memcpy(p, uvwq, 4 * coordinates);
+                p += 4 * coordinates;
+            }
+        }
+        return out;
+    };
+    struct Kind {
+        Primitive type;
+        int order[6];  // the fan's corners in the vertex order of the kind
+        int count;
+        int triangles[2][3];  // as the kind takes them from its vertices
+    };
+    const Kind kinds[] = {
+        {Primitive::TriangleFan, {0, 1, 2, 3}, 4, {{0, 1, 2}, {0, 2, 3}}},
+        {Primitive::TriangleStrip, {0, 1, 3, 2}, 4, {{0, 1, 2}, {2, 1, 3}}},
+        {Primitive::TriangleList, {0, 1, 2, 0, 2, 3}, 6, {{0, 1, 2}, {3, 4, 5}}},
+    };
+    enum class Path { VertexBytes, IndexBuffer, OneTriangleEach, NoQuad };
+    auto texel = [](int x, int y) {
+        return static_cast<std::uint32_t>((x * 0x9E3779B9u) ^ (y * 0x85EBCA6Bu));
+    };
+    for (const Case& k : cases) {
+        for (const VertexFormat& f : formats) {
+            for (const Kind& kind : kinds) {
+                const Corner fan[4] = {k.a, k.b, k.c, k.d};
+                std::vector<Corner> corners;
+                for (int i = 0; i < kind.count; ++i) {
+                    corners.push_back(fan[kind.order[i]]);
+                }
+                if (k.list_changed >= 0 && kind.type == Primitive::TriangleList) {
+                    corners[k.list_changed].color ^= 0x00FF0000u;
+                }
+                const std::vector<std::uint8_t> bytes = bytes_of(f, corners);
+                for (Cull cull : {Cull::None, Cull::Cw, Cull::Ccw}) {
+                    std::vector<std::uint32_t> frames[4];
+                    for (Path path : {Path::VertexBytes, Path::IndexBuffer, Path::OneTriangleEach,
+                                      Path::NoQuad}) {
+                        TestDevice t(48, 40);
+                        Texture* tex = MakeTexture(t.device, 8, 8, texel);
+                        t.device->SetTexture(0, tex);
+                        t.Stage(StageState::ColorArg2, kTaDiffuse);
+                        t.Stage(StageState::AlphaOp, TextureOp::Modulate);
+                        t.Stage(StageState::AlphaArg2, kTaDiffuse);
+                        t.Set(RenderState::AlphaBlendEnable, 1);
+                        t.Set(RenderState::SrcBlend, Blend::SrcAlpha);
+                        t.Set(RenderState::DestBlend, Blend::InvSrcAlpha);
+                        t.Set(RenderState::SpecularEnable, 1);
+                        t.ClearTo(0xFF406080u);
+                        t.Set(RenderState::CullMode, static_cast<std::uint32_t>(cull));
+                        t.device->SetFVF(f.fvf);
+                        VertexBuffer* vb = nullptr;
+                        IndexBuffer* ib = nullptr;
+                        switch (path) {
+                            case Path::VertexBytes:
+                                EXPECT_EQ(
+                                    t.device->DrawPrimitiveUP(kind.type, 2, bytes.data(), f.stride),
+                                    kOk);
+                                break;
+                            case Path::IndexBuffer: {
+                                const auto size = static_cast<std::uint32_t>(bytes.size());
+                                ASSERT_EQ(t.device->CreateVertexBuffer(size, 0, f.fvf, 0, &vb),
+                                          kOk);
+                                ASSERT_EQ(
+                                    t.device->CreateIndexBuffer(12, 0, Format::Index16, 0, &ib),
+                                    kOk);
+                                void* data = nullptr;
+                                vb->Lock(0, 0, &data, 0);
+                                std::memcpy(data, bytes.data(), bytes.size());
+                                vb->Unlock();
+                                ib->Lock(0, 0, &data, 0);
+                                const std::uint16_t identity[6] = {0, 1, 2, 3, 4, 5};
+                                std::memcpy(data, identity, sizeof identity);
+                                ib->Unlock();
+                                t.device->SetStreamSource(0, vb, 0, f.stride);
+                                t.device->SetIndices(ib);
+                                EXPECT_EQ(t.device->DrawIndexedPrimitive(
+                                              kind.type, 0, 0,
+                                              static_cast<std::uint32_t>(kind.count), 0, 2),
+                                          kOk);
+                                break;
+                            }
+                            case Path::OneTriangleEach:
+                                for (const auto& tri : kind.triangles) {
+                                    std::vector<std::uint8_t> one;
+                                    for (int i : tri) {
+                                        one.insert(one.end(), bytes.begin() + i * f.stride,
+                                                   bytes.begin() + (i + 1) * f.stride);
+                                    }
+                                    EXPECT_EQ(t.device->DrawPrimitiveUP(Primitive::TriangleList, 1,
+                                                                        one.data(), f.stride),
+                                              kOk);
+                                }
+                                break;
+                            case Path::NoQuad:
+                                break;
+                        }
+                        // Shows the depths left: drawn only where the quad wrote none nearer,
+                        // in one colour.
+                        t.device->SetTexture(0, nullptr);
+                        t.device->SetFVF(kScreenFvf);
+                        t.Set(RenderState::CullMode, static_cast<std::uint32_t>(Cull::None));
+                        t.Quad(0, 0, 48, 40, 0x80FF2000u, 0.5f);
+                        const platform::FrameView fr = t.device->BackBuffer();
+                        frames[static_cast<int>(path)].assign(fr.pixels, fr.pixels + 48 * 40);
+                        t.device->SetStreamSource(0, nullptr, 0, 0);
+                        t.device->SetIndices(nullptr);
+                        if (vb != nullptr) {
+                            vb->Release();
+                            ib->Release();
+                        }
+                        tex->Release();
+                    }
+                    const std::string what = std::string(k.what) + ", " + f.what + ", kind " +
+                                             std::to_string(static_cast<int>(kind.type)) +
+                                             ", cull " + std::to_string(static_cast<int>(cull));
+                    EXPECT_EQ(frames[0], frames[1]) << what;
+                    EXPECT_EQ(frames[0], frames[2]) << what;
+                    if (cull == Cull::None && &f == formats &&
+                        kind.type == Primitive::TriangleFan && k.shows != kUnchecked) {
+                        int drawn = 0;
+                        for (std::size_t i = 0; i < frames[0].size(); ++i) {
+                            drawn += frames[0][i] != frames[3][i] ? 1 : 0;
+                        }
+                        EXPECT_EQ(drawn > 0, k.shows == kSome) << what;
+                    }
+                }
+            }
         }
     }
 }

@@ -422,6 +422,7 @@ Result Device::SetViewport(const Viewport* viewport) {
         return kErrInvalidCall;
     }
     impl_->viewport = *viewport;
+    impl_->TargetChanged();
     return kOk;
 }
 

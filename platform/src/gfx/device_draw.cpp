@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gfx/axis_rect_fit.h"
 #include "gfx/device_impl.h"
 #include "gfx/rasterizer.h"
+#include "gfx/screen_quad.h"
 #include "gfx/transform_stage.h"
 #include "gfx/vertex_stage.h"
 
@@ -18,21 +20,8 @@ float DepthOf(float z) {
     return z;
 }
 
-// True when every depth the vertices can produce passes the test against one stored value.
-template <typename Vertices>
-bool DepthRangePasses(Cmp func, const Vertices& vertices, const raster::Target& target,
-                      float stored) {
-    float lo = target.max_z, hi = target.min_z;
-    for (const auto& v : vertices) {
-        if (std::isfinite(DepthOf(v))) {
-            const float z = std::clamp(DepthOf(v), target.min_z, target.max_z);
-            lo = std::min(lo, z);
-            hi = std::max(hi, z);
-        }
-    }
-    if (lo > hi) {
-        return true;  // nothing finite to draw
-    }
+// True when every depth from lo to hi passes the test against one stored value.
+bool RangePasses(Cmp func, float lo, float hi, float stored) {
     switch (func) {
         case Cmp::Always:
             return true;
@@ -49,6 +38,21 @@ bool DepthRangePasses(Cmp func, const Vertices& vertices, const raster::Target& 
         default:
             return false;
     }
+}
+
+// True when every depth the vertices can produce passes the test against one stored value.
+template <typename Vertices>
+bool DepthRangePasses(Cmp func, const Vertices& vertices, const raster::Target& target,
+                      float stored) {
+    float lo = target.max_z, hi = target.min_z;
+    for (const auto& v : vertices) {
+        if (std::isfinite(DepthOf(v))) {
+            const float z = std::clamp(DepthOf(v), target.min_z, target.max_z);
+            lo = std::min(lo, z);
+            hi = std::max(hi, z);
+        }
+    }
+    return lo > hi || RangePasses(func, lo, hi, stored);  // lo > hi: nothing finite to draw
 }
 
 Cull CullOf(std::uint32_t state) {
@@ -80,9 +84,65 @@ LightingSetup MakeLighting(const Device::Impl& d) {
 
 }  // namespace
 
+bool Device::Impl::DrawRectQuad(Primitive type, const void* vertices, std::uint32_t stride) {
+    const auto* base = static_cast<const std::uint8_t*>(vertices);
+    auto at = [base, stride](int i) { return base + std::size_t{stride} * i; };
+    // Corners a, b, c, d of the fan each kind makes of its vertices.
+    const std::uint8_t* corners[4];
+    switch (type) {
+        case Primitive::TriangleFan:
+            corners[0] = at(0), corners[1] = at(1), corners[2] = at(2), corners[3] = at(3);
+            break;
+        case Primitive::TriangleStrip:
+            corners[0] = at(0), corners[1] = at(1), corners[2] = at(3), corners[3] = at(2);
+            break;
+        case Primitive::TriangleList:
+            // (a, b, c), (a, c, d).
+            corners[0] = at(0), corners[1] = at(1), corners[2] = at(2), corners[3] = at(5);
+            break;
+        default:
+            return false;
+    }
+    const FvfLayout& layout = fvf_layout;
+    const ScreenQuad q = ReadScreenQuad(layout, corners);
+    if (!InRectRange(q)) {
+        return false;
+    }
+    const raster::RectShape shape = raster::ShapeOf(EdgeMatches(q));
+    if (shape == raster::RectShape::None || !SameShade(q)) {
+        return false;
+    }
+    const ScreenCorner a = q.Corner(0), b = q.Corner(1), c = q.Corner(2);
+    if (type == Primitive::TriangleList && (!SameCorner(ReadScreenCorner(layout, at(3)), a) ||
+                                            !SameCorner(ReadScreenCorner(layout, at(4)), c))) {
+        return false;
+    }
+    raster::AxisRect rect;
+    const raster::RectFit fit = raster::FinishAxisRect(
+        CullOf(Rs(RenderState::CullMode)), shape == raster::RectShape::Turned, a, b, c, &rect);
+    const raster::Target& target = Target();
+    const raster::PixelSetup& full = Setup(false);
+    // Every corner has this depth.
+    const float z = std::clamp(rect.z, target.min_z, target.max_z);
+    const bool skip_depth_test =
+        full.z_test && depth_uniform && RangePasses(full.z_func, z, z, depth_value);
+    const raster::PixelSetup& setup = skip_depth_test ? Setup(true) : full;
+    if (setup.z_write) {
+        depth_uniform = false;
+    }
+    if (fit == raster::RectFit::Drawn) {
+        raster::DrawAxisRect(target, setup, rect);
+    }
+    return true;
+}
+
 void Device::Impl::Draw(Primitive type, std::uint32_t n, const void* vertices, std::uint32_t stride,
                         std::uint32_t vertex_count, const std::uint32_t* index_list) {
-    const raster::Target target = MakeTarget();
+    if (n == 2 && index_list == nullptr && fvf_layout.pretransformed &&
+        DrawRectQuad(type, vertices, stride)) {
+        return;
+    }
+    const raster::Target& target = Target();
     const Cull cull = CullOf(Rs(RenderState::CullMode));
     if (!fvf_layout.pretransformed) {
         thread_local std::vector<ClipSpaceVertex> clip;
@@ -121,7 +181,7 @@ void Device::Impl::DrawScreenQuads(const raster::Quad* quads, std::size_t count)
     if (!in_scene || lost || count == 0) {
         return;
     }
-    const raster::Target target = MakeTarget();
+    const raster::Target& target = Target();
     const Cull cull = CullOf(Rs(RenderState::CullMode));
     const raster::PixelSetup& full = Setup(false);
     const raster::PixelSetup& no_depth = Setup(true);
@@ -144,7 +204,7 @@ void Device::Impl::DrawScreenRects(const raster::AxisRect* rects, std::size_t co
     if (!in_scene || lost || count == 0) {
         return;
     }
-    const raster::Target target = MakeTarget();
+    const raster::Target& target = Target();
     const raster::PixelSetup& full = Setup(false);
     const raster::PixelSetup& no_depth = Setup(true);
     for (std::size_t i = 0; i < count; ++i) {

@@ -66,11 +66,25 @@ struct Device::Impl {
     void ResetStates();
     // Releases the bound textures and buffers.
     void Unbind();
+    // The render target and clip rectangle of the buffers and viewport, rebuilt only after
+    // either changed (TargetChanged).
+    const raster::Target& Target() {
+        if (target_dirty) {
+            target_cache = MakeTarget();
+            target_dirty = false;
+        }
+        return target_cache;
+    }
+    void TargetChanged() { target_dirty = true; }
     raster::Target MakeTarget();
     // Draws primitive_count primitives from vertex_count vertices at the stride, in order or
     // through indices relative to the first vertex (checked by the caller).
     void Draw(Primitive type, std::uint32_t primitive_count, const void* vertices,
               std::uint32_t stride, std::uint32_t vertex_count, const std::uint32_t* indices);
+    // Two pre-transformed triangles (a fan, strip or list) that make an axis-aligned rectangle,
+    // read straight from the vertex bytes and drawn as the general path would draw them; false,
+    // with nothing done, for any other draw.
+    bool DrawRectQuad(Primitive type, const void* vertices, std::uint32_t stride);
     // Screen quads, each a fan (a, b, c, d) of pre-transformed vertices, drawn as DrawPrimitiveUP
     // draws such a fan; the target and states are taken once for all of them. Draws nothing
     // outside a scene or while lost.
@@ -80,7 +94,13 @@ struct Device::Impl {
     raster::PixelSetup MakePixelSetup() const;
     // The pixel setup of the current states, rebuilt only after a state changed; the second
     // form has the depth test dropped (for draws that pass it everywhere).
-    const raster::PixelSetup& Setup(bool without_depth_test);
+    const raster::PixelSetup& Setup(bool without_depth_test) {
+        if (setup_dirty) {
+            RebuildSetup();
+        }
+        return without_depth_test ? cached_setup_no_depth : cached_setup;
+    }
+    void RebuildSetup();
     void StatesChanged() { setup_dirty = true; }
     // Stores a render, stage or sampler state; a new value marks the pixel setup for rebuilding.
     void StoreState(std::uint32_t& slot, std::uint32_t value) {
@@ -90,6 +110,8 @@ struct Device::Impl {
         }
     }
 
+    raster::Target target_cache;
+    bool target_dirty = true;
     raster::PixelSetup cached_setup, cached_setup_no_depth;
     bool setup_dirty = true;
     // Setups met lately: states changed and changed back (a sprite batch's Begin and End) give

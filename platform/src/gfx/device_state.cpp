@@ -69,6 +69,7 @@ void Device::Impl::ApplyPresentParameters(const PresentParameters& p) {
     depth_uniform = true;
     depth_value = 1.0f;
     setup_dirty = true;
+    TargetChanged();
     if (params.enable_auto_depth_stencil) {
         depth.assign(pixels, 1.0f);
         has_stencil = params.auto_depth_stencil_format == Format::D24S8;
@@ -152,6 +153,7 @@ void Device::Impl::ResetStates() {
     world = view = projection = Matrix{};
     viewport = Viewport{
         0, 0, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), 0.0f, 1.0f};
+    TargetChanged();
 }
 
 void Device::Impl::Unbind() {
@@ -172,23 +174,20 @@ void Device::Impl::Unbind() {
     stream_offset = stream_stride = 0;
 }
 
-const raster::PixelSetup& Device::Impl::Setup(bool without_depth_test) {
-    if (setup_dirty) {
-        cached_setup = MakePixelSetup();
-        const auto known = std::find_if(
-            recent_setups.begin(), recent_setups.end(),
-            [&](const auto& r) { return r.serial != 0 && raster::SameSettings(r, cached_setup); });
-        if (known != recent_setups.end()) {
-            cached_setup.serial = known->serial;
-        } else {
-            recent_setups[recent_next++ % recent_setups.size()] = cached_setup;
-        }
-        cached_setup_no_depth = cached_setup;
-        cached_setup_no_depth.z_test = false;
-        cached_setup_no_depth.serial = cached_setup.serial + (std::uint64_t{1} << 63);
-        setup_dirty = false;
+void Device::Impl::RebuildSetup() {
+    cached_setup = MakePixelSetup();
+    const auto known = std::find_if(recent_setups.begin(), recent_setups.end(), [&](const auto& r) {
+        return r.serial != 0 && raster::SameSettings(r, cached_setup);
+    });
+    if (known != recent_setups.end()) {
+        cached_setup.serial = known->serial;
+    } else {
+        recent_setups[recent_next++ % recent_setups.size()] = cached_setup;
     }
-    return without_depth_test ? cached_setup_no_depth : cached_setup;
+    cached_setup_no_depth = cached_setup;
+    cached_setup_no_depth.z_test = false;
+    cached_setup_no_depth.serial = cached_setup.serial + (std::uint64_t{1} << 63);
+    setup_dirty = false;
 }
 
 raster::Target Device::Impl::MakeTarget() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "gfx/axis_rect_fit.h"
 #include "gfx/pixel_ops.h"
 #include "gfx/plane_setup.h"
 #include "gfx/raster_planes.h"
@@ -119,10 +120,13 @@ Rgba SpecularOf(const Vertex& v) {
 }
 
 bool FiniteVertex(const Vertex& v) {
-    // x × 0 is 0 for every finite x and NaN for infinities and NaNs.
-    const float zero = v.x * 0.0f + v.y * 0.0f + v.z * 0.0f + v.rhw * 0.0f + v.u * 0.0f +
-                       v.v * 0.0f + v.r * 0.0f + v.g * 0.0f + v.b * 0.0f + v.a * 0.0f;
-    return zero == 0.0f;
+    // Above the largest finite magnitude's bits lie the infinities and NaNs.
+    const float fields[] = {v.x, v.y, v.z, v.rhw, v.r, v.g, v.b, v.a, v.u, v.v};
+    std::uint32_t largest = 0;
+    for (const float f : fields) {
+        largest = std::max(largest, std::bit_cast<std::uint32_t>(f) & 0x7FFFFFFFu);
+    }
+    return largest < 0x7F800000u;
 }
 
 void ShadeSpan(const Target& t, const PixelSetup& p, const Interpolants& in, int y, int x0,
@@ -391,56 +395,18 @@ void DrawTriangle(const Target& target, const PixelSetup& setup, Cull cull, cons
 
 bool DrawRectangle(const Target& t, const PixelSetup& p, Cull cull, const Vertex& a,
                    const Vertex& b, const Vertex& c, const Vertex& d) {
-    const Vertex* v[4] = {&a, &b, &c, &d};
-    for (const Vertex* q : v) {
+    for (const Vertex* q : {&a, &b, &c, &d}) {
         if (!FiniteVertex(*q) || std::fabs(q->x) > kGuard || std::fabs(q->y) > kGuard ||
             HasSpecular(p, *q)) {
             return false;
         }
     }
-    const bool across_first = a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x;
-    const bool down_first = a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y;
-    if (!across_first && !down_first) {
-        return false;
-    }
-    for (int i = 1; i < 4; ++i) {
-        const Vertex& q = *v[i];
-        if (q.rhw != a.rhw || q.z != a.z || q.r != a.r || q.g != a.g || q.b != a.b || q.a != a.a) {
-            return false;
-        }
-    }
-    // u must follow x alone and v follow y alone, or (turned by a quarter) u follow y and v x.
-    const bool v_across = a.v == b.v && c.v == d.v && b.u == c.u && d.u == a.u;
-    const bool u_across = a.u == b.u && c.u == d.u && b.v == c.v && d.v == a.v;
-    const bool straight = across_first ? v_across : u_across;
-    const bool turned = !straight && (across_first ? u_across : v_across);
-    if (!straight && !turned) {
-        return false;
-    }
-    const double cross = (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
-                         (static_cast<double>(b.y) - a.y) * (static_cast<double>(c.x) - a.x);
-    if ((cull == Cull::Ccw && cross < 0) || (cull == Cull::Cw && cross > 0)) {
-        return true;
-    }
-    const Vertex& left = a.x <= c.x ? a : c;
-    const Vertex& right = a.x <= c.x ? c : a;
-    const Vertex& top = a.y <= c.y ? a : c;
-    const Vertex& bottom = a.y <= c.y ? c : a;
     AxisRect r;
-    r.left = left.x;
-    r.right = right.x;
-    r.top = top.y;
-    r.bottom = bottom.y;
-    r.u_start = turned ? top.u : left.u;
-    r.u_end = turned ? bottom.u : right.u;
-    r.v_start = turned ? left.v : top.v;
-    r.v_end = turned ? right.v : bottom.v;
-    r.z = a.z;
-    r.rhw = a.rhw;
-    r.flat = {ClampByte(a.r), ClampByte(a.g), ClampByte(a.b), ClampByte(a.a)};
-    r.turned = turned;
-    DrawAxisRect(t, p, r);
-    return true;
+    const RectFit fit = FitAxisRect(cull, a, b, c, d, &r);
+    if (fit == RectFit::Drawn) {
+        DrawAxisRect(t, p, r);
+    }
+    return fit != RectFit::None;
 }
 
 namespace {

@@ -325,12 +325,8 @@ void ProcessVertices(const FvfLayout& layout, const void* data, std::uint32_t st
         v.y = px * m[0][1] + py * m[1][1] + pz * m[2][1] + m[3][1];
         v.z = px * m[0][2] + py * m[1][2] + pz * m[2][2] + m[3][2];
         v.w = px * m[0][3] + py * m[1][3] + pz * m[2][3] + m[3][3];
-        if (layout.tex0_offset >= 0) {
-            v.u = ReadFloat(src + layout.tex0_offset);
-            v.v = ReadFloat(src + layout.tex0_offset + 4);
-        } else {
-            v.u = v.v = 0.0;
-        }
+        v.u = layout.tex0_offset >= 0 ? ReadFloat(src + layout.tex0_offset) : 0.0;
+        v.v = layout.tex0_v_offset >= 0 ? ReadFloat(src + layout.tex0_v_offset) : 0.0;
         const bool has_diffuse = layout.diffuse_offset >= 0;
         const bool has_specular = layout.specular_offset >= 0;
         const DColor vertex_diffuse =

@@ -82,6 +82,9 @@ FvfLayout DescribeFvf(std::uint32_t fvf) {
     for (int i = 0; i < sets; ++i) {
         if (i == 0) {
             layout.tex0_offset = static_cast<int>(offset);
+            if (TexCoordBytes(fvf, 0) > 4) {
+                layout.tex0_v_offset = static_cast<int>(offset) + 4;
+            }
         }
         offset += static_cast<std::uint32_t>(TexCoordBytes(fvf, i));
     }
@@ -107,12 +110,8 @@ void FetchVertices(const FvfLayout& layout, const void* data, std::uint32_t stri
         v.r = static_cast<float>((diffuse >> 16) & 0xFF);
         v.g = static_cast<float>((diffuse >> 8) & 0xFF);
         v.b = static_cast<float>(diffuse & 0xFF);
-        if (layout.tex0_offset >= 0) {
-            v.u = ReadFloat(src + layout.tex0_offset);
-            v.v = ReadFloat(src + layout.tex0_offset + 4);
-        } else {
-            v.u = v.v = 0.0f;
-        }
+        v.u = layout.tex0_offset >= 0 ? ReadFloat(src + layout.tex0_offset) : 0.0f;
+        v.v = layout.tex0_v_offset >= 0 ? ReadFloat(src + layout.tex0_v_offset) : 0.0f;
     }
 }
 

@@ -19,6 +19,7 @@ struct FvfLayout {
     int diffuse_offset = -1;
     int specular_offset = -1;
     int tex0_offset = -1;
+    int tex0_v_offset = -1;  // set 0's second coordinate; -1 for a one-coordinate set (v is 0)
 };
 
 FvfLayout DescribeFvf(std::uint32_t fvf);

@@ -1,0 +1,106 @@
+#pragma once
+// The four corners of a pre-transformed quad read straight from a draw's vertex bytes, one
+// lane per corner, with what the rectangle path needs: position, depth, rhw, packed diffuse
+// colour and the first texture coordinates, read as FetchVertices reads them (white without
+// a diffuse colour, 0 for a coordinate the format lacks).
+#include <bit>
+#include <cstdint>
+
+#include "gfx/axis_rect_fit.h"
+#include "gfx/pixel_ops.h"
+#include "gfx/vertex_stage.h"
+
+namespace platform::gfx {
+
+using Floats = float __attribute__((vector_size(16)));
+using Words = std::int32_t __attribute__((vector_size(16)));
+
+// One corner out of the lanes.
+struct ScreenCorner {
+    float x, y, z, rhw;
+    std::uint32_t diffuse;
+    float u, v;
+};
+
+inline raster::Rgba FlatOf(const ScreenCorner& a) {
+    return raster::Unpack(a.diffuse);
+}
+
+struct ScreenQuad {
+    Floats x, y, z, rhw, u, v;
+    Words diffuse;
+
+    ScreenCorner Corner(int i) const {
+        return {x[i], y[i], z[i], rhw[i], static_cast<std::uint32_t>(diffuse[i]), u[i], v[i]};
+    }
+};
+
+// Corners a, b, c, d of a fan at these addresses.
+inline ScreenQuad ReadScreenQuad(const FvfLayout& layout, const std::uint8_t* const at[4]) {
+    auto lanes = [at](int offset) {
+        return Floats{ReadFloat(at[0] + offset), ReadFloat(at[1] + offset),
+                      ReadFloat(at[2] + offset), ReadFloat(at[3] + offset)};
+    };
+    ScreenQuad q;
+    q.x = lanes(0);
+    q.y = lanes(4);
+    q.z = lanes(8);
+    q.rhw = lanes(12);
+    if (layout.diffuse_offset >= 0) {
+        const int d = layout.diffuse_offset;
+        q.diffuse = Words{static_cast<std::int32_t>(ReadU32(at[0] + d)),
+                          static_cast<std::int32_t>(ReadU32(at[1] + d)),
+                          static_cast<std::int32_t>(ReadU32(at[2] + d)),
+                          static_cast<std::int32_t>(ReadU32(at[3] + d))};
+    } else {
+        q.diffuse = Words{-1, -1, -1, -1};
+    }
+    q.u = layout.tex0_offset >= 0 ? lanes(layout.tex0_offset) : Floats{};
+    q.v = layout.tex0_v_offset >= 0 ? lanes(layout.tex0_v_offset) : Floats{};
+    return q;
+}
+
+inline bool AllLanes(Words m) {
+    return (m[0] & m[1] & m[2] & m[3]) == -1;
+}
+
+// Finite everywhere and within the rasteriser's guard band (|x|, |y| <= 2^21). Compares the
+// magnitudes' bits: above the largest finite value's bits lie the infinities and NaNs.
+inline bool InRectRange(const ScreenQuad& q) {
+    constexpr std::int32_t kGuard = std::bit_cast<std::int32_t>(raster::kAxisRectGuard);
+    constexpr std::int32_t kFinite = 0x7F7FFFFF;
+    auto magnitude = [](Floats f) { return std::bit_cast<Words>(f) & 0x7FFFFFFF; };
+    return AllLanes((magnitude(q.x) <= kGuard) & (magnitude(q.y) <= kGuard) &
+                    (magnitude(q.z) <= kFinite) & (magnitude(q.rhw) <= kFinite) &
+                    (magnitude(q.u) <= kFinite) & (magnitude(q.v) <= kFinite));
+}
+
+// Every corner with the first one's depth, rhw and colour.
+inline bool SameShade(const ScreenQuad& q) {
+    auto first = [](auto lanes) { return __builtin_shufflevector(lanes, lanes, 0, 0, 0, 0); };
+    return AllLanes((q.z == first(q.z)) & (q.rhw == first(q.rhw)) &
+                    (q.diffuse == first(q.diffuse)));
+}
+
+// The edge matches of raster::ShapeOf.
+inline unsigned EdgeMatches(const ScreenQuad& q) {
+    auto ends_equal = [](Floats f) { return f == __builtin_shufflevector(f, f, 1, 2, 3, 0); };
+    const Words bits = (ends_equal(q.x) & (Words{1, 2, 4, 8} << raster::kEdgeX)) |
+                       (ends_equal(q.y) & (Words{1, 2, 4, 8} << raster::kEdgeY)) |
+                       (ends_equal(q.u) & (Words{1, 2, 4, 8} << raster::kEdgeU)) |
+                       (ends_equal(q.v) & (Words{1, 2, 4, 8} << raster::kEdgeV));
+    return static_cast<unsigned>(bits[0] | bits[1] | bits[2] | bits[3]);
+}
+
+// Every field equal, as the vertex stage compares its vertices.
+inline bool SameCorner(const ScreenCorner& a, const ScreenCorner& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.rhw == b.rhw && a.diffuse == b.diffuse &&
+           a.u == b.u && a.v == b.v;
+}
+
+inline ScreenCorner ReadScreenCorner(const FvfLayout& layout, const std::uint8_t* at) {
+    const std::uint8_t* const same[4] = {at, at, at, at};
+    return ReadScreenQuad(layout, same).Corner(0);
+}
+
+}  // namespace platform::gfx
