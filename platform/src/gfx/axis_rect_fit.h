@@ -44,10 +44,12 @@ inline RectShape ShapeOf(unsigned edges) {
 // Culled when the cull mode drops its winding. V provides FlatOf(a), its colour in bytes.
 template <typename V>
 RectFit FinishAxisRect(Cull cull, bool turned, const V& a, const V& b, const V& c, AxisRect* r) {
-    const double cross = (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
-                         (static_cast<double>(b.y) - a.y) * (static_cast<double>(c.x) - a.x);
-    if ((cull == Cull::Ccw && cross < 0) || (cull == Cull::Cw && cross > 0)) {
-        return RectFit::Culled;
+    if (cull == Cull::Ccw || cull == Cull::Cw) {
+        const double cross = (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
+                             (static_cast<double>(b.y) - a.y) * (static_cast<double>(c.x) - a.x);
+        if ((cull == Cull::Ccw && cross < 0) || (cull == Cull::Cw && cross > 0)) {
+            return RectFit::Culled;
+        }
     }
     const V& left = a.x <= c.x ? a : c;
     const V& right = a.x <= c.x ? c : a;

@@ -41,7 +41,7 @@ void FastSpan(const Target& target, const FastSpanSetup& fast, int y, int x0, in
 void FastRect(const Target& target, const FastSpanSetup& fast, int x0, int x1, int y0, int y1,
               double u0, double du, double v0, double dv, float z);
 
-// The setup FastSpriteBlend can draw: texels blended as they are, without depth.
+// The setup PlanSpriteBlend can plan for: texels blended as they are, without depth.
 bool SpriteBlendApplies(const FastSpanSetup& fast);
 
 // A small rectangle of translucent texels drawn 1:1, blended straight from the texture rows.

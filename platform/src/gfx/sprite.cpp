@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gfx/axis_rect_fit.h"
 #include "gfx/device_impl.h"
+#include "gfx/screen_quad.h"
 
 namespace platform::gfx {
 namespace {
@@ -68,27 +70,12 @@ bool SpriteBatch::AsAxisRect(const Queued& q, Cull cull, raster::AxisRect* rect,
     if (!(q.y[0] == q.y[1] && q.x[1] == q.x[2] && q.y[2] == q.y[3] && q.x[3] == q.x[0])) {
         return false;
     }
-    *culled = false;
-    if (cull == Cull::Ccw || cull == Cull::Cw) {
-        const double cross =
-            (static_cast<double>(q.x[1]) - q.x[0]) * (static_cast<double>(q.y[2]) - q.y[0]) -
-            (static_cast<double>(q.y[1]) - q.y[0]) * (static_cast<double>(q.x[2]) - q.x[0]);
-        *culled = (cull == Cull::Ccw && cross < 0) || (cull == Cull::Cw && cross > 0);
-    }
-    // Corners a = 0 (u0, v0) and c = 2 (u1, v1).
-    const bool a_left = q.x[0] <= q.x[2], a_top = q.y[0] <= q.y[2];
-    rect->left = a_left ? q.x[0] : q.x[2];
-    rect->right = a_left ? q.x[2] : q.x[0];
-    rect->top = a_top ? q.y[0] : q.y[2];
-    rect->bottom = a_top ? q.y[2] : q.y[0];
-    rect->u_start = a_left ? q.u0 : q.u1;
-    rect->u_end = a_left ? q.u1 : q.u0;
-    rect->v_start = a_top ? q.v0 : q.v1;
-    rect->v_end = a_top ? q.v1 : q.v0;
-    rect->z = std::clamp(q.z, 0.0f, 1.0f);
-    rect->rhw = 1.0f;
-    rect->flat = raster::Unpack(q.color);
-    rect->turned = false;
+    // Corners a = 0 (u0, v0), b = 1 (u1, v0) and c = 2 (u1, v1), as the rasteriser takes them.
+    const float z = std::clamp(q.z, 0.0f, 1.0f);
+    const ScreenCorner a{q.x[0], q.y[0], z, 1.0f, q.color, q.u0, q.v0};
+    const ScreenCorner b{q.x[1], q.y[1], z, 1.0f, q.color, q.u1, q.v0};
+    const ScreenCorner c{q.x[2], q.y[2], z, 1.0f, q.color, q.u1, q.v1};
+    *culled = raster::FinishAxisRect(cull, false, a, b, c, rect) == raster::RectFit::Culled;
     return true;
 }
 
