@@ -43,7 +43,8 @@ inline RectShape ShapeOf(unsigned edges) {
 // The rectangle of a quad of that shape, from three of its corners (a, b, c around), or
 // Culled when the cull mode drops its winding. V provides FlatOf(a), its colour in bytes.
 template <typename V>
-RectFit FinishAxisRect(Cull cull, bool turned, const V& a, const V& b, const V& c, AxisRect* r) {
+[[gnu::always_inline]] inline RectFit FinishAxisRect(Cull cull, bool turned, const V& a, const V& b,
+                                                     const V& c, AxisRect* r) {
     if (cull == Cull::Ccw || cull == Cull::Cw) {
         const double cross = (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
                              (static_cast<double>(b.y) - a.y) * (static_cast<double>(c.x) - a.x);

@@ -82,6 +82,31 @@ LightingSetup MakeLighting(const Device::Impl& d) {
     return ls;
 }
 
+// The rectangle of a quad (corners in fan order, a list's vertices from base at the stride)
+// that is axis-aligned, or None.
+__attribute__((noinline)) raster::RectFit FitRectQuad(Primitive type, const FvfLayout& layout,
+                                                      const std::uint8_t* const corners[4],
+                                                      const std::uint8_t* base,
+                                                      std::uint32_t stride, Cull cull,
+                                                      raster::AxisRect* rect) {
+    const ScreenQuad q = ReadScreenQuad(layout, corners);
+    if (!InRectRange(q)) {
+        return raster::RectFit::None;
+    }
+    const raster::RectShape shape = raster::ShapeOf(EdgeMatches(q));
+    if (shape == raster::RectShape::None || !SameShade(q)) {
+        return raster::RectFit::None;
+    }
+    const ScreenCorner a = q.Corner(0), b = q.Corner(1), c = q.Corner(2);
+    // A list repeats a and c as its fourth and fifth vertices.
+    if (type == Primitive::TriangleList &&
+        (!SameCorner(ReadScreenCorner(layout, base + std::size_t{stride} * 3), a) ||
+         !SameCorner(ReadScreenCorner(layout, base + std::size_t{stride} * 4), c))) {
+        return raster::RectFit::None;
+    }
+    return raster::FinishAxisRect(cull, shape == raster::RectShape::Turned, a, b, c, rect);
+}
+
 }  // namespace
 
 bool Device::Impl::DrawRectQuad(Primitive type, const void* vertices, std::uint32_t stride) {
@@ -104,22 +129,19 @@ bool Device::Impl::DrawRectQuad(Primitive type, const void* vertices, std::uint3
             return false;
     }
     const FvfLayout& layout = fvf_layout;
-    const ScreenQuad q = ReadScreenQuad(layout, corners);
-    if (!InRectRange(q)) {
-        return false;
-    }
-    const raster::RectShape shape = raster::ShapeOf(EdgeMatches(q));
-    if (shape == raster::RectShape::None || !SameShade(q)) {
-        return false;
-    }
-    const ScreenCorner a = q.Corner(0), b = q.Corner(1), c = q.Corner(2);
-    if (type == Primitive::TriangleList && (!SameCorner(ReadScreenCorner(layout, at(3)), a) ||
-                                            !SameCorner(ReadScreenCorner(layout, at(4)), c))) {
-        return false;
-    }
+    const Cull cull = CullOf(Rs(RenderState::CullMode));
     raster::AxisRect rect;
-    const raster::RectFit fit = raster::FinishAxisRect(
-        CullOf(Rs(RenderState::CullMode)), shape == raster::RectShape::Turned, a, b, c, &rect);
+    raster::RectFit fit = raster::RectFit::None;
+    // (A list must also repeat a and c, which only the general reading checks.)
+    if (type != Primitive::TriangleList && IsPackedTexturedLayout(layout)) {
+        fit = FitPackedUprightQuad(corners, cull, &rect);
+    }
+    if (fit == raster::RectFit::None) {
+        fit = FitRectQuad(type, layout, corners, base, stride, cull, &rect);
+        if (fit == raster::RectFit::None) {
+            return false;
+        }
+    }
     const raster::Target& target = Target();
     const raster::PixelSetup& full = Setup(false);
     // Every corner has this depth.
@@ -136,12 +158,9 @@ bool Device::Impl::DrawRectQuad(Primitive type, const void* vertices, std::uint3
     return true;
 }
 
-void Device::Impl::Draw(Primitive type, std::uint32_t n, const void* vertices, std::uint32_t stride,
-                        std::uint32_t vertex_count, const std::uint32_t* index_list) {
-    if (n == 2 && index_list == nullptr && fvf_layout.pretransformed &&
-        DrawRectQuad(type, vertices, stride)) {
-        return;
-    }
+void Device::Impl::DrawThroughPipeline(Primitive type, std::uint32_t n, const void* vertices,
+                                       std::uint32_t stride, std::uint32_t vertex_count,
+                                       const std::uint32_t* index_list) {
     const raster::Target& target = Target();
     const Cull cull = CullOf(Rs(RenderState::CullMode));
     if (!fvf_layout.pretransformed) {

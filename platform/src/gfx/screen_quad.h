@@ -15,6 +15,10 @@ namespace platform::gfx {
 using Floats = float __attribute__((vector_size(16)));
 using Words = std::int32_t __attribute__((vector_size(16)));
 
+inline bool AllLanes(Words m) {
+    return (m[0] & m[1] & m[2] & m[3]) == -1;
+}
+
 // One corner out of the lanes.
 struct ScreenCorner {
     float x, y, z, rhw;
@@ -34,6 +38,42 @@ struct ScreenQuad {
         return {x[i], y[i], z[i], rhw[i], static_cast<std::uint32_t>(diffuse[i]), u[i], v[i]};
     }
 };
+
+// The usual textured screen vertex: x, y, z, rhw, diffuse, u, v in 28 bytes, in that order.
+inline bool IsPackedTexturedLayout(const FvfLayout& layout) {
+    return layout.diffuse_offset == 16 && layout.tex0_offset == 20 && layout.tex0_v_offset == 24;
+}
+
+// The rectangle of a quad of the packed layout (corners in fan order) that is upright as
+// sprites are drawn: b = (c.x, a.y), d = (a.x, c.y), u following x and v following y, every
+// corner with a's depth, rhw and colour, all within InRectRange; None for anything else, which
+// ReadScreenQuad and the shape tests then decide. Reads field by field, as callers store them.
+inline raster::RectFit FitPackedUprightQuad(const std::uint8_t* const at[4], Cull cull,
+                                            raster::AxisRect* rect) {
+    auto read = [at](int i) {
+        const std::uint8_t* p = at[i];
+        return ScreenCorner{ReadFloat(p),    ReadFloat(p + 4),  ReadFloat(p + 8), ReadFloat(p + 12),
+                            ReadU32(p + 16), ReadFloat(p + 20), ReadFloat(p + 24)};
+    };
+    const ScreenCorner a = read(0), b = read(1), c = read(2), d = read(3);
+    auto magnitude = [](Floats f) { return std::bit_cast<Words>(f) & 0x7FFFFFFF; };
+    constexpr std::int32_t kGuard = std::bit_cast<std::int32_t>(raster::kAxisRectGuard);
+    constexpr std::int32_t kFinite = 0x7F7FFFFF;
+    // b and d where the rectangle puts them, with the texture coordinates that go with them,
+    // and a's depth and rhw everywhere; then a's and c's values bound every corner's.
+    const Words fits = (Floats{b.x, b.y, d.x, d.y} == Floats{c.x, a.y, a.x, c.y}) &
+                       (Floats{b.u, b.v, d.u, d.v} == Floats{c.u, a.v, a.u, c.v}) &
+                       (Floats{b.z, c.z, d.z, a.z} == Floats{a.z, a.z, a.z, a.z}) &
+                       (Floats{b.rhw, c.rhw, d.rhw, a.rhw} == Floats{a.rhw, a.rhw, a.rhw, a.rhw}) &
+                       (magnitude(Floats{a.x, a.y, c.x, c.y}) <= kGuard) &
+                       (magnitude(Floats{a.z, a.rhw, a.u, a.v}) <= kFinite) &
+                       (magnitude(Floats{c.u, c.v, c.u, c.v}) <= kFinite);
+    if (!AllLanes(fits) || b.diffuse != a.diffuse || c.diffuse != a.diffuse ||
+        d.diffuse != a.diffuse) {
+        return raster::RectFit::None;
+    }
+    return raster::FinishAxisRect(cull, false, a, b, c, rect);
+}
 
 // Corners a, b, c, d of a fan at these addresses.
 inline ScreenQuad ReadScreenQuad(const FvfLayout& layout, const std::uint8_t* const at[4]) {
@@ -58,10 +98,6 @@ inline ScreenQuad ReadScreenQuad(const FvfLayout& layout, const std::uint8_t* co
     q.u = layout.tex0_offset >= 0 ? lanes(layout.tex0_offset) : Floats{};
     q.v = layout.tex0_v_offset >= 0 ? lanes(layout.tex0_v_offset) : Floats{};
     return q;
-}
-
-inline bool AllLanes(Words m) {
-    return (m[0] & m[1] & m[2] & m[3]) == -1;
 }
 
 // Finite everywhere and within the rasteriser's guard band (|x|, |y| <= 2^21). Compares the
