@@ -80,7 +80,17 @@ struct Device::Impl {
     // Draws primitive_count primitives from vertex_count vertices at the stride, in order or
     // through indices relative to the first vertex (checked by the caller).
     void Draw(Primitive type, std::uint32_t primitive_count, const void* vertices,
-              std::uint32_t stride, std::uint32_t vertex_count, const std::uint32_t* indices);
+              std::uint32_t stride, std::uint32_t vertex_count, const std::uint32_t* index_list) {
+        if (primitive_count == 2 && index_list == nullptr && fvf_layout.pretransformed &&
+            DrawRectQuad(type, vertices, stride)) {
+            return;
+        }
+        DrawThroughPipeline(type, primitive_count, vertices, stride, vertex_count, index_list);
+    }
+    // Draw for anything but a rectangle DrawRectQuad takes.
+    void DrawThroughPipeline(Primitive type, std::uint32_t primitive_count, const void* vertices,
+                             std::uint32_t stride, std::uint32_t vertex_count,
+                             const std::uint32_t* index_list);
     // Two pre-transformed triangles (a fan, strip or list) that make an axis-aligned rectangle,
     // read straight from the vertex bytes and drawn as the general path would draw them; false,
     // with nothing done, for any other draw.

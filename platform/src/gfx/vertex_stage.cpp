@@ -115,24 +115,6 @@ void FetchVertices(const FvfLayout& layout, const void* data, std::uint32_t stri
     }
 }
 
-std::uint64_t VertexCountFor(Primitive type, std::uint32_t n) {
-    const std::uint64_t count = n;
-    switch (type) {
-        case Primitive::PointList:
-            return count;
-        case Primitive::LineList:
-            return count * 2;
-        case Primitive::LineStrip:
-            return count + 1;
-        case Primitive::TriangleList:
-            return count * 3;
-        case Primitive::TriangleStrip:
-        case Primitive::TriangleFan:
-            return count + 2;
-    }
-    return 0;
-}
-
 void DrawPrimitives(const raster::Target& target, const raster::PixelSetup& setup, Cull cull,
                     Primitive type, std::uint32_t n, const std::vector<raster::Vertex>& v) {
     switch (type) {

@@ -42,7 +42,23 @@ void FetchVertices(const FvfLayout& layout, const void* data, std::uint32_t stri
                    std::uint32_t count, std::vector<raster::Vertex>* out);
 
 // Number of vertices that primitive_count primitives of the type use; 0 for an unknown type.
-std::uint64_t VertexCountFor(Primitive type, std::uint32_t primitive_count);
+inline std::uint64_t VertexCountFor(Primitive type, std::uint32_t primitive_count) {
+    const std::uint64_t count = primitive_count;
+    switch (type) {
+        case Primitive::PointList:
+            return count;
+        case Primitive::LineList:
+            return count * 2;
+        case Primitive::LineStrip:
+            return count + 1;
+        case Primitive::TriangleList:
+            return count * 3;
+        case Primitive::TriangleStrip:
+        case Primitive::TriangleFan:
+            return count + 2;
+    }
+    return 0;
+}
 
 void DrawPrimitives(const raster::Target& target, const raster::PixelSetup& setup, Cull cull,
                     Primitive type, std::uint32_t primitive_count,
