@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "gfx/axis_rect_fit.h"
 #include "gfx/pixel_ops.h"
 #include "gfx/plane_setup.h"
@@ -571,11 +575,33 @@ __attribute__((noinline)) void DrawAxisRectAfresh(const Target& t, const PixelSe
     }
 }
 
+// Snap of a rectangle's left, right, top and bottom edges; as four Snap calls, two at a time
+// where SSE2 is present (within the guard band the results fit the 32 bits it converts to).
+struct SnappedEdges {
+    std::int64_t left, right, top, bottom;
+};
+inline SnappedEdges SnapEdges(const AxisRect& r) {
+#if defined(__SSE2__)
+    const __m128d scale = _mm_set1_pd(kSubScale), half = _mm_set1_pd(0.5);
+    auto snap = [scale, half](float a, float b) {
+        const __m128d scaled = _mm_add_pd(_mm_mul_pd(_mm_setr_pd(a, b), scale), half);
+        const __m128i whole = _mm_cvttpd_epi32(scaled);
+        const __m128i above = _mm_castpd_si128(_mm_cmpgt_pd(_mm_cvtepi32_pd(whole), scaled));
+        return _mm_add_epi32(whole, _mm_shuffle_epi32(above, _MM_SHUFFLE(3, 3, 2, 0)));
+    };
+    const __m128i x = snap(r.left, r.right), y = snap(r.top, r.bottom);
+    return {_mm_cvtsi128_si32(x), _mm_cvtsi128_si32(_mm_srli_si128(x, 4)), _mm_cvtsi128_si32(y),
+            _mm_cvtsi128_si32(_mm_srli_si128(y, 4))};
+#else
+    return {Snap(r.left), Snap(r.right), Snap(r.top), Snap(r.bottom)};
+#endif
+}
+
 }  // namespace
 
 void DrawAxisRect(const Target& t, const PixelSetup& p, const AxisRect& r) {
-    const std::int64_t xl = Snap(r.left), xr = Snap(r.right);
-    const std::int64_t yt = Snap(r.top), yb = Snap(r.bottom);
+    const SnappedEdges e = SnapEdges(r);
+    const std::int64_t xl = e.left, xr = e.right, yt = e.top, yb = e.bottom;
     if (xl == xr || yt == yb) {
         return;  // no area
     }
