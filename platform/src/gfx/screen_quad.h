@@ -19,6 +19,15 @@ inline bool AllLanes(Words m) {
     return (m[0] & m[1] & m[2] & m[3]) == -1;
 }
 
+// The bits of a float's magnitude, compared as integers: above the largest finite value's bits
+// lie the infinities and NaNs, and the rasteriser's guard band (|x|, |y| <= 2^21) ends at its
+// bits.
+inline Words MagnitudeBits(Floats f) {
+    return std::bit_cast<Words>(f) & 0x7FFFFFFF;
+}
+inline constexpr std::int32_t kFiniteBits = 0x7F7FFFFF;
+inline constexpr std::int32_t kGuardBits = std::bit_cast<std::int32_t>(raster::kAxisRectGuard);
+
 // One corner out of the lanes.
 struct ScreenCorner {
     float x, y, z, rhw;
@@ -56,18 +65,15 @@ inline raster::RectFit FitPackedUprightQuad(const std::uint8_t* const at[4], Cul
                             ReadU32(p + 16), ReadFloat(p + 20), ReadFloat(p + 24)};
     };
     const ScreenCorner a = read(0), b = read(1), c = read(2), d = read(3);
-    auto magnitude = [](Floats f) { return std::bit_cast<Words>(f) & 0x7FFFFFFF; };
-    constexpr std::int32_t kGuard = std::bit_cast<std::int32_t>(raster::kAxisRectGuard);
-    constexpr std::int32_t kFinite = 0x7F7FFFFF;
     // b and d where the rectangle puts them, with the texture coordinates that go with them,
     // and a's depth and rhw everywhere; then a's and c's values bound every corner's.
     const Words fits = (Floats{b.x, b.y, d.x, d.y} == Floats{c.x, a.y, a.x, c.y}) &
                        (Floats{b.u, b.v, d.u, d.v} == Floats{c.u, a.v, a.u, c.v}) &
                        (Floats{b.z, c.z, d.z, a.z} == Floats{a.z, a.z, a.z, a.z}) &
                        (Floats{b.rhw, c.rhw, d.rhw, a.rhw} == Floats{a.rhw, a.rhw, a.rhw, a.rhw}) &
-                       (magnitude(Floats{a.x, a.y, c.x, c.y}) <= kGuard) &
-                       (magnitude(Floats{a.z, a.rhw, a.u, a.v}) <= kFinite) &
-                       (magnitude(Floats{c.u, c.v, c.u, c.v}) <= kFinite);
+                       (MagnitudeBits(Floats{a.x, a.y, c.x, c.y}) <= kGuardBits) &
+                       (MagnitudeBits(Floats{a.z, a.rhw, a.u, a.v}) <= kFiniteBits) &
+                       (MagnitudeBits(Floats{c.u, c.v, c.u, c.v}) <= kFiniteBits);
     if (!AllLanes(fits) || b.diffuse != a.diffuse || c.diffuse != a.diffuse ||
         d.diffuse != a.diffuse) {
         return raster::RectFit::None;
@@ -100,15 +106,11 @@ inline ScreenQuad ReadScreenQuad(const FvfLayout& layout, const std::uint8_t* co
     return q;
 }
 
-// Finite everywhere and within the rasteriser's guard band (|x|, |y| <= 2^21). Compares the
-// magnitudes' bits: above the largest finite value's bits lie the infinities and NaNs.
+// Finite everywhere and within the rasteriser's guard band.
 inline bool InRectRange(const ScreenQuad& q) {
-    constexpr std::int32_t kGuard = std::bit_cast<std::int32_t>(raster::kAxisRectGuard);
-    constexpr std::int32_t kFinite = 0x7F7FFFFF;
-    auto magnitude = [](Floats f) { return std::bit_cast<Words>(f) & 0x7FFFFFFF; };
-    return AllLanes((magnitude(q.x) <= kGuard) & (magnitude(q.y) <= kGuard) &
-                    (magnitude(q.z) <= kFinite) & (magnitude(q.rhw) <= kFinite) &
-                    (magnitude(q.u) <= kFinite) & (magnitude(q.v) <= kFinite));
+    return AllLanes((MagnitudeBits(q.x) <= kGuardBits) & (MagnitudeBits(q.y) <= kGuardBits) &
+                    (MagnitudeBits(q.z) <= kFiniteBits) & (MagnitudeBits(q.rhw) <= kFiniteBits) &
+                    (MagnitudeBits(q.u) <= kFiniteBits) & (MagnitudeBits(q.v) <= kFiniteBits));
 }
 
 // Every corner with the first one's depth, rhw and colour.
