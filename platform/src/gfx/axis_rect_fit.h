@@ -52,18 +52,18 @@ template <typename V>
             return RectFit::Culled;
         }
     }
-    const V& left = a.x <= c.x ? a : c;
-    const V& right = a.x <= c.x ? c : a;
-    const V& top = a.y <= c.y ? a : c;
-    const V& bottom = a.y <= c.y ? c : a;
-    r->left = left.x;
-    r->right = right.x;
-    r->top = top.y;
-    r->bottom = bottom.y;
-    r->u_start = turned ? top.u : left.u;
-    r->u_end = turned ? bottom.u : right.u;
-    r->v_start = turned ? left.v : top.v;
-    r->v_end = turned ? right.v : bottom.v;
+    // Whether a is at the left and at the top; values are picked rather than corners, so that
+    // the corners can stay in registers.
+    const bool a_left = a.x <= c.x, a_top = a.y <= c.y;
+    r->left = a_left ? a.x : c.x;
+    r->right = a_left ? c.x : a.x;
+    r->top = a_top ? a.y : c.y;
+    r->bottom = a_top ? c.y : a.y;
+    const bool u_from_a = turned ? a_top : a_left, v_from_a = turned ? a_left : a_top;
+    r->u_start = u_from_a ? a.u : c.u;
+    r->u_end = u_from_a ? c.u : a.u;
+    r->v_start = v_from_a ? a.v : c.v;
+    r->v_end = v_from_a ? c.v : a.v;
     r->z = a.z;
     r->rhw = a.rhw;
     r->flat = FlatOf(a);
