@@ -583,8 +583,12 @@ struct SnappedEdges {
 inline SnappedEdges SnapEdges(const AxisRect& r) {
 #if defined(__SSE2__)
     const __m128d scale = _mm_set1_pd(kSubScale), half = _mm_set1_pd(0.5);
-    auto snap = [scale, half](float a, float b) {
-        const __m128d scaled = _mm_add_pd(_mm_mul_pd(_mm_setr_pd(a, b), scale), half);
+    auto snap = [scale, half](const float& a, const float& b) {
+        // Each edge is loaded on its own: callers have just stored the rectangle field by field,
+        // and a load spanning two stores is not forwarded from them but waits for both to retire.
+        const __m128d pair = _mm_unpacklo_pd(_mm_cvtss_sd(_mm_setzero_pd(), _mm_load_ss(&a)),
+                                             _mm_cvtss_sd(_mm_setzero_pd(), _mm_load_ss(&b)));
+        const __m128d scaled = _mm_add_pd(_mm_mul_pd(pair, scale), half);
         const __m128i whole = _mm_cvttpd_epi32(scaled);
         const __m128i above = _mm_castpd_si128(_mm_cmpgt_pd(_mm_cvtepi32_pd(whole), scaled));
         return _mm_add_epi32(whole, _mm_shuffle_epi32(above, _MM_SHUFFLE(3, 3, 2, 0)));
