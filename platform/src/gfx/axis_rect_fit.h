@@ -2,7 +2,9 @@
 // Whether a quad, given as a fan (a, b, c, d around), is an axis-aligned rectangle that
 // raster::DrawAxisRect draws, decided by the same comparisons whether its corners are the
 // rasteriser's vertices or lanes read straight from a draw's vertex bytes.
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "gfx/raster_planes.h"
 #include "gfx/rasterizer.h"
@@ -55,10 +57,12 @@ template <typename V>
     // Whether a is at the left and at the top; values are picked rather than corners, so that
     // the corners can stay in registers.
     const bool a_left = a.x <= c.x, a_top = a.y <= c.y;
-    r->left = a_left ? a.x : c.x;
-    r->right = a_left ? c.x : a.x;
-    r->top = a_top ? a.y : c.y;
-    r->bottom = a_top ? c.y : a.y;
+    // The four edges go in one store, as DrawAxisRect reads them in one load.
+    using Edges = float __attribute__((vector_size(16)));
+    static_assert(offsetof(AxisRect, bottom) == offsetof(AxisRect, left) + 3 * sizeof(float));
+    const Edges edges{a_left ? a.x : c.x, a_left ? c.x : a.x, a_top ? a.y : c.y, a_top ? c.y : a.y};
+    std::memcpy(reinterpret_cast<unsigned char*>(r) + offsetof(AxisRect, left), &edges,
+                sizeof edges);
     const bool u_from_a = turned ? a_top : a_left, v_from_a = turned ? a_left : a_top;
     r->u_start = u_from_a ? a.u : c.u;
     r->u_end = u_from_a ? c.u : a.u;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -583,17 +584,19 @@ struct SnappedEdges {
 inline SnappedEdges SnapEdges(const AxisRect& r) {
 #if defined(__SSE2__)
     const __m128d scale = _mm_set1_pd(kSubScale), half = _mm_set1_pd(0.5);
-    auto snap = [scale, half](const float& a, const float& b) {
-        // Each edge is loaded on its own: callers have just stored the rectangle field by field,
-        // and a load spanning two stores is not forwarded from them but waits for both to retire.
-        const __m128d pair = _mm_unpacklo_pd(_mm_cvtss_sd(_mm_setzero_pd(), _mm_load_ss(&a)),
-                                             _mm_cvtss_sd(_mm_setzero_pd(), _mm_load_ss(&b)));
+    auto snap = [scale, half](__m128d pair) {
         const __m128d scaled = _mm_add_pd(_mm_mul_pd(pair, scale), half);
         const __m128i whole = _mm_cvttpd_epi32(scaled);
         const __m128i above = _mm_castpd_si128(_mm_cmpgt_pd(_mm_cvtepi32_pd(whole), scaled));
         return _mm_add_epi32(whole, _mm_shuffle_epi32(above, _MM_SHUFFLE(3, 3, 2, 0)));
     };
-    const __m128i x = snap(r.left, r.right), y = snap(r.top, r.bottom);
+    // The edges are read in one load, as FinishAxisRect has just written them in one store: a
+    // load is forwarded from a store that holds all of it, and otherwise waits for the stores
+    // to retire.
+    static_assert(offsetof(AxisRect, bottom) == offsetof(AxisRect, left) + 3 * sizeof(float));
+    const __m128 edges = _mm_loadu_ps(&r.left);
+    const __m128i x = snap(_mm_cvtps_pd(edges)),
+                  y = snap(_mm_cvtps_pd(_mm_movehl_ps(edges, edges)));
     return {_mm_cvtsi128_si32(x), _mm_cvtsi128_si32(_mm_srli_si128(x, 4)), _mm_cvtsi128_si32(y),
             _mm_cvtsi128_si32(_mm_srli_si128(y, 4))};
 #else
