@@ -59,7 +59,6 @@ template <typename V>
     const bool a_left = a.x <= c.x, a_top = a.y <= c.y;
     // The four edges go in one store, as DrawAxisRect reads them in one load.
     using Edges = float __attribute__((vector_size(16)));
-    static_assert(offsetof(AxisRect, bottom) == offsetof(AxisRect, left) + 3 * sizeof(float));
     const Edges edges{a_left ? a.x : c.x, a_left ? c.x : a.x, a_top ? a.y : c.y, a_top ? c.y : a.y};
     std::memcpy(reinterpret_cast<unsigned char*>(r) + offsetof(AxisRect, left), &edges,
                 sizeof edges);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -593,7 +592,6 @@ inline SnappedEdges SnapEdges(const AxisRect& r) {
     // The edges are read in one load, as FinishAxisRect has just written them in one store: a
     // load is forwarded from a store that holds all of it, and otherwise waits for the stores
     // to retire.
-    static_assert(offsetof(AxisRect, bottom) == offsetof(AxisRect, left) + 3 * sizeof(float));
     const __m128 edges = _mm_loadu_ps(&r.left);
     const __m128i x = snap(_mm_cvtps_pd(edges)),
                   y = snap(_mm_cvtps_pd(_mm_movehl_ps(edges, edges)));

@@ -2,6 +2,8 @@
 // The shared rasteriser: screen-space triangles, lines and points into a render target, with
 // Direct3D 9's rules: pixel centres at integer coordinates, top-left fill rule, 8 bits of
 // sub-pixel precision, clipping to the target's clip rectangle.
+#include <cstddef>
+
 #include "gfx/pixel_ops.h"
 #include "gfx/raster_types.h"
 
@@ -19,12 +21,14 @@ bool DrawRectangle(const Target& target, const PixelSetup& setup, Cull cull, con
 // runs from u_start at the left edge to u_end at the right and v from the top edge to the
 // bottom; turned by a quarter, u runs down and v across.
 struct AxisRect {
+    // Adjacent in this order: FinishAxisRect writes them and DrawAxisRect reads them as one block.
     float left = 0, right = 0, top = 0, bottom = 0;
     float u_start = 0, u_end = 0, v_start = 0, v_end = 0;
     float z = 0, rhw = 1;
     Rgba flat;
     bool turned = false;
 };
+static_assert(offsetof(AxisRect, bottom) == offsetof(AxisRect, left) + 3 * sizeof(float));
 // What DrawRectangle draws once it has found its quad to be such a rectangle (and not culled).
 // Coordinates must be finite and within the guard band (|x|, |y| <= 2^21).
 void DrawAxisRect(const Target& target, const PixelSetup& setup, const AxisRect& rect);
