@@ -19,15 +19,19 @@ void FollowMouse(Game& game, const TickInput& input) {
 
 void EnterStage(Game& game, int number, bool new_game) {
     const std::string file = StageFileName(number);
-    if (!game.stage.Load(file, new_game)) {
-        if (game.refused_file != file) {  // a key held on the title asks again every tick
-            std::fprintf(stderr, "brickfall: cannot read %s\n", file.c_str());
+    std::string why;
+    if (!game.stage.Load(file, new_game, &why)) {
+        // A held key asks again every tick: one line until the file or the reason changes.
+        if (game.refused_file != file || game.refusal != why) {
+            std::fprintf(stderr, "brickfall: stage file %s not loaded: %s\n", file.c_str(),
+                         why.c_str());
         }
         game.refused_file = file;
-        game.state = kTitle;
+        game.refusal = why;
         return;
     }
     game.refused_file.clear();
+    game.refusal.clear();
     game.StageNumber = number;
     game.state = kServe;
 }
@@ -64,8 +68,15 @@ void StageClearTick(Game& game, const TickInput& input) {
         if (input.Down(kVkSpace)) {
             game.state = kTitle;
         }
-    } else if (input.Down(kVkReturn)) {
+        return;
+    }
+    if (input.Down(kVkReturn)) {
         EnterStage(game, game.StageNumber, false);
+    }
+    // The next stage could not be read: the run ends here, and Space leaves it for the title,
+    // which still names the file.
+    if (game.state == kStageClear && !game.refused_file.empty() && input.Down(kVkSpace)) {
+        game.state = kTitle;
     }
 }
 

@@ -35,7 +35,10 @@ struct Game {
     std::int32_t PaddleX = 0;
     Ball ball;
     Stage stage;
-    std::string refused_file;  // the last stage file that could not be read, shown on the title
+    // The last stage file that could not be taken and why: named on the title, and on the
+    // stage-clear screen when it was the next stage of the run.
+    std::string refused_file;
+    std::string refusal;
 };
 
 // One timer tick (without the repaint).
@@ -45,7 +48,7 @@ void Tick(Game& game, const TickInput& input);
 void PlayStep(Game& game, const TickInput& input);
 
 // Starts a stage file: a new game from the title or the next stage of a run. A refused file
-// leaves the stage as it was and returns to the title, which names the file.
+// leaves the stage, the lives and the state as they were, and the screen names the file.
 void EnterStage(Game& game, int number, bool new_game);
 
 // The paddle's centre: the cursor's client x, clamped to the field.

@@ -1,6 +1,7 @@
 #include "stage.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace brickfall {
 
@@ -23,7 +24,18 @@ std::string StageFileName(int number) {
     return name;
 }
 
-bool Stage::LoadText(std::string_view bytes, bool new_game) {
+namespace {
+
+bool Refuse(std::string* why, std::string reason) {
+    if (why != nullptr) {
+        *why = std::move(reason);
+    }
+    return false;
+}
+
+}  // namespace
+
+bool Stage::LoadText(std::string_view bytes, bool new_game, std::string* why) {
     // Only the first 260 characters matter; CR LF counts as one character.
     std::string chars;
     for (std::size_t i = 0; i < bytes.size() && chars.size() < 4 + kCells; ++i) {
@@ -33,14 +45,16 @@ bool Stage::LoadText(std::string_view bytes, bool new_game) {
         chars.push_back(bytes[i]);
     }
     if (chars.size() < 4) {
-        return false;
+        return Refuse(why, std::to_string(chars.size()) +
+                               " characters, fewer than the 4 digits of the stage parameter");
     }
     std::int32_t param = 0;
     for (int i = 0; i < 4; ++i) {
         param = param * 10 + (static_cast<unsigned char>(chars[static_cast<std::size_t>(i)]) - '0');
     }
-    if (param / 1000 <= 0) {
-        return false;  // the served ball would never move
+    if (param / 1000 <= 0) {  // the served ball would never move
+        return Refuse(why, "start speed " + std::to_string(param / 1000) +
+                               " (the thousands digit of the parameter)");
     }
     StageParam = param;
     for (int i = 0; i < kCells; ++i) {

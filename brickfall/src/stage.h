@@ -29,12 +29,12 @@ std::string StageFileName(int number);
 class Stage {
   public:
     // Reads a stage file (a game path). A file that cannot be read, is shorter than the four
-    // parameter characters or gives a start speed of 0 or less is refused: false, and nothing
-    // changes. Otherwise every cell is set, and the lives become 3 (new game) or gain the tens
-    // digit of the parameter.
-    bool Load(std::string_view file_name, bool new_game);
+    // parameter characters or gives a start speed of 0 or less is refused: false, nothing
+    // changes, and *why (when given) says why in a few words. Otherwise every cell is set, and
+    // the lives become 3 (new game) or gain the tens digit of the parameter.
+    bool Load(std::string_view file_name, bool new_game, std::string* why = nullptr);
     // The same for the file's bytes, read as a text-mode stream reads them (CR LF is one '\n').
-    bool LoadText(std::string_view bytes, bool new_game);
+    bool LoadText(std::string_view bytes, bool new_game, std::string* why = nullptr);
 
     int StartSpeed() const { return StageParam / 1000; }
     int MaxLevel() const { return (StageParam % 1000) / 100; }

@@ -33,6 +33,15 @@ std::string StatusText(const Game& game) {
         case kGameOver:
             return "----- ゲームオーバー -----\nスペースを押すとスタート画面に戻ります。";
         case kStageClear:
+            if (!game.refused_file.empty()) {
+                // The next stage could not be read: the run ends on what it reached.
+                char line[256];
+                std::snprintf(line, sizeof line,
+                              "%s を読み込めません。\nステージ%dクリア / 残り:%d\n"
+                              "スペースを押すとスタート画面へ戻ります。",
+                              game.refused_file.c_str(), game.StageNumber - 1, game.stage.lives);
+                return line;
+            }
             if (game.StageNumber == 6) {
                 return "全ステージクリア！\nスペースを押すとスタート画面へ戻ります。";
             }

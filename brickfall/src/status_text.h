@@ -6,7 +6,7 @@
 
 namespace brickfall {
 
-// What the screen of the game's state says (the title's refusal line included).
+// What the screen of the game's state says (the lines naming a refused stage file included).
 std::string StatusText(const Game& game);
 
 // "levelPoints/needed" while the speed can still rise, else "max".

@@ -1,5 +1,5 @@
 // The play step and the state ticks, driven directly: serve, paddle, levels, blocks, walls,
-// lives, the chord and the clear paths.
+// lives, the chord and the clear paths, a next stage that cannot be read among them.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -8,6 +8,7 @@
 
 #include "game.h"
 #include "platform/keys.h"
+#include "program_harness.h"
 #include "status_text.h"
 
 namespace brickfall {
@@ -304,6 +305,55 @@ TEST(Clear, PathsFromTheClearScreen) {
             EXPECT_EQ(g.stage.lives, 1 + next.LivesAdded());
         }
     }
+}
+
+TEST(Clear, UnreadableNextStageEndsTheRunWhereItStands) {
+    testing::StageDir dir("unreadable_next", {1, 2});
+    dir.Write("StageData/stage03.dat", "0520" + std::string(kCells, '1'));  // start speed 0
+    struct Case {
+        const char* name;
+        int number;  // the stage file the clear screen goes on to
+        const char* why;
+    };
+    const Case cases[] = {
+        {"refused", 3, "start speed 0 (the thousands digit of the parameter)"},
+        {"missing", 4, "no such file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game g = Playing();
+        g.state = kStageClear;
+        g.StageNumber = c.number;
+        g.stage.lives = 4;
+        const std::string file = StageFileName(c.number);
+        for (int held = 0; held < 3; ++held) {  // Enter held: asked again, the run kept
+            Tick(g, Keys({kVkReturn}));
+            EXPECT_EQ(g.state, kStageClear);
+            EXPECT_EQ(g.StageNumber, c.number);
+            EXPECT_EQ(g.stage.lives, 4);
+            EXPECT_EQ(g.stage.StageParam, 3520);
+            EXPECT_EQ(g.refused_file, file);
+            EXPECT_EQ(g.refusal, c.why);
+        }
+        EXPECT_EQ(StatusText(g), file + " を読み込めません。\nステージ" +
+                                     std::to_string(c.number - 1) +
+                                     "クリア / 残り:4\nスペースを押すとスタート画面へ戻ります。");
+        Tick(g, Keys({kVkSpace}));
+        EXPECT_EQ(g.state, kTitle);
+        EXPECT_EQ(StatusText(g),
+                  file + " を読み込めません。\nエンターキーを押すとゲームを開始します。\n");
+    }
+    // Once the file is there, Enter goes on as usual.
+    Game g = Playing();
+    g.state = kStageClear;
+    g.StageNumber = 4;
+    Tick(g, Keys({kVkReturn}));
+    ASSERT_EQ(g.refused_file, StageFileName(4));
+    dir.Write("StageData/stage04.dat", "2520" + std::string(kCells, '1'));
+    Tick(g, Keys({kVkReturn}));
+    EXPECT_EQ(g.state, kServe);
+    EXPECT_EQ(g.StageNumber, 4);
+    EXPECT_TRUE(g.refused_file.empty());
 }
 
 TEST(Title, EnterAndTheChordPickStageFiles) {

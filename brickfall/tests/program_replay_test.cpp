@@ -37,11 +37,11 @@ Rgb Split(std::uint32_t p) {
     return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
             static_cast<int>(p & 0xFF)};
 }
-// Status-line pixels that are clearly red, or clearly cyan.
-int CountStatus(const HeadlessHost& host, bool cyan) {
+// Status-line pixels that are clearly red, or clearly cyan (rows y0 ... y1 - 1 of it).
+int CountStatus(const HeadlessHost& host, bool cyan, int y0 = 400, int y1 = 445) {
     const HeadlessHost::CapturedFrame f = host.LastFrame();
     int n = 0;
-    for (int y = 400; y < 445; ++y) {
+    for (int y = y0; y < y1; ++y) {
         for (int x = 0; x < 640; ++x) {
             const Rgb c = Split(f.Pixel(x, y));
             n += cyan ? (c.g > 150 && c.b > 150 && c.r < 90) : (c.r > 150 && c.g < 90 && c.b < 90);
@@ -182,65 +182,11 @@ TEST(ProgramReplay, TimerTicksEvery25Milliseconds) {
         41);
 }
 
-TEST(ProgramReplay, RefusedStageFileKeepsTheTitleAndNamesIt) {
-    StageDir dir("refused", {1});  // no stage 3, no stage 2
-    dir.Write("StageData/stage01.dat", "2510" + std::string(256, '1'));
-    ProgramRun run;
-    int red_one_line = 0;
-    const int chord_3[] = {kVkControl, kVkShift, kVkMenu, kVk0 + 3};
-    const int chord_c[] = {kVkControl, kVkShift, kVkMenu, kVkA + ('C' - 'A')};
+// The program's stderr lines while `run` runs.
+template <typename F>
+std::string BrickfallLines(F run) {
     ::testing::internal::CaptureStderr();
-    run.Run(
-        [&](ProgramRun& r, Game& game, int tick) {
-            switch (tick) {
-                case 1:
-                    red_one_line = CountStatus(r.Host(), false);
-                    for (const int k : chord_3) {
-                        r.Press(k);
-                    }
-                    break;
-                case 2:
-                case 3:  // still held: asked again, still refused
-                    EXPECT_EQ(game.state, kTitle);
-                    EXPECT_EQ(game.refused_file, "StageData\\stage03.dat");
-                    // Two red lines now: the refusal above the title's line.
-                    EXPECT_GT(CountStatus(r.Host(), false), red_one_line + 100);
-                    if (tick == 3) {
-                        for (const int k : chord_3) {
-                            r.Release(k);
-                        }
-                        r.Press(kVkReturn);
-                    }
-                    break;
-                case 4:
-                    EXPECT_EQ(game.state, kServe);  // stage 1 is there
-                    EXPECT_TRUE(game.refused_file.empty());
-                    r.Release(kVkReturn);
-                    game.state = kPlay;
-                    for (const int k : chord_c) {
-                        r.Press(k);
-                    }
-                    break;
-                case 5:
-                    EXPECT_EQ(game.state, kStageClear);
-                    EXPECT_EQ(game.StageNumber, 2);
-                    for (const int k : chord_c) {
-                        r.Release(k);
-                    }
-                    r.Press(kVkReturn);
-                    break;
-                case 6:
-                    // The next stage cannot be read: back on the title, never a frozen serve.
-                    EXPECT_EQ(game.state, kTitle);
-                    EXPECT_EQ(game.refused_file, "StageData\\stage02.dat");
-                    r.Stop();
-                    break;
-                default:
-                    break;
-            }
-        },
-        50);
-    // One line per refusal, however long the keys are held.
+    run();
     std::string lines;
     std::istringstream err(::testing::internal::GetCapturedStderr());
     for (std::string line; std::getline(err, line);) {
@@ -248,9 +194,153 @@ TEST(ProgramReplay, RefusedStageFileKeepsTheTitleAndNamesIt) {
             lines += line + "\n";
         }
     }
+    return lines;
+}
+
+constexpr int kChord[] = {kVkControl, kVkShift, kVkMenu};
+
+TEST(ProgramReplay, RefusedStageFilesAreNamedOnTheTitleAndWhy) {
+    StageDir dir("refused", {1});                                        // stage 3 missing
+    dir.Write("StageData/stage04.dat", "0520" + std::string(256, '1'));  // start speed 0
+    dir.Write("StageData/stage05.dat", "35");                            // no whole parameter
+    struct Step {
+        int digit;
+        const char* file;
+        const char* why;
+    };
+    const Step steps[] = {
+        {3, "StageData\\stage03.dat", "no such file"},
+        {4, "StageData\\stage04.dat", "start speed 0 (the thousands digit of the parameter)"},
+        {5, "StageData\\stage05.dat",
+         "2 characters, fewer than the 4 digits of the stage parameter"},
+    };
+    ProgramRun run;
+    int red_one_line = 0;
+    bool served = false;
+    const std::string lines = BrickfallLines([&] {
+        run.Run(
+            [&](ProgramRun& r, Game& game, int tick) {
+                // Each digit is held with the chord for two ticks: asked twice, refused twice.
+                const int step = (tick - 2) / 2;
+                if (tick == 1) {
+                    red_one_line = CountStatus(r.Host(), false);
+                    EXPECT_EQ(CountStatus(r.Host(), false, 412, 424), 0);  // one line
+                } else if (step < 3) {
+                    const Step& s = steps[step];
+                    SCOPED_TRACE(s.file);
+                    EXPECT_EQ(game.state, kTitle);
+                    EXPECT_EQ(game.refused_file, s.file);
+                    EXPECT_EQ(game.refusal, s.why);
+                    // Two red lines now: the refusal above the title's line.
+                    EXPECT_GT(CountStatus(r.Host(), false), red_one_line + 100);
+                    EXPECT_GT(CountStatus(r.Host(), false, 412, 424), 100);
+                } else {
+                    EXPECT_EQ(game.state, kServe);  // stage 1 is there
+                    EXPECT_TRUE(game.refused_file.empty());
+                    EXPECT_TRUE(game.refusal.empty());
+                    EXPECT_EQ(CountStatus(r.Host(), false), 0);
+                    served = true;
+                    r.Stop();
+                    return;
+                }
+                if (tick == 1) {
+                    for (const int k : kChord) {
+                        r.Press(k);
+                    }
+                    r.Press(kVk0 + steps[0].digit);
+                } else if (tick % 2 == 1) {
+                    r.Release(kVk0 + steps[step].digit);
+                    if (step + 1 < 3) {
+                        r.Press(kVk0 + steps[step + 1].digit);
+                    } else {
+                        for (const int k : kChord) {
+                            r.Release(k);
+                        }
+                        r.Press(kVkReturn);
+                    }
+                }
+            },
+            50);
+    });
+    EXPECT_TRUE(served);
+    // One line per refusal however long the keys are held, each with its reason.
     EXPECT_EQ(lines,
-              "brickfall: cannot read StageData\\stage03.dat\n"
-              "brickfall: cannot read StageData\\stage02.dat\n");
+              "brickfall: stage file StageData\\stage03.dat not loaded: no such file\n"
+              "brickfall: stage file StageData\\stage04.dat not loaded: start speed 0 (the "
+              "thousands digit of the parameter)\n"
+              "brickfall: stage file StageData\\stage05.dat not loaded: 2 characters, fewer "
+              "than the 4 digits of the stage parameter\n");
+}
+
+TEST(ProgramReplay, MissingNextStageEndsTheRunOnItsClearScreen) {
+    StageDir dir("missing_next", {1});  // no stage 2
+    dir.Write("StageData/stage01.dat", "2510" + std::string(256, '1'));
+    const int key_l = kVkA + ('L' - 'A');
+    const int key_c = kVkA + ('C' - 'A');
+    ProgramRun run;
+    int clear_at = 0;
+    int refused_at = 0;
+    int two_lines = 0;
+    const std::string lines = BrickfallLines([&] {
+        run.Run(
+            [&](ProgramRun& r, Game& game, int tick) {
+                if (tick == 1) {
+                    r.Press(kVkReturn);
+                } else if (tick == 2) {
+                    ASSERT_EQ(game.state, kServe);
+                    r.Release(kVkReturn);
+                    r.Press(kVkSpace);
+                } else if (tick == 3) {
+                    ASSERT_EQ(game.state, kPlay);
+                    r.Release(kVkSpace);
+                    for (const int k : kChord) {
+                        r.Press(k);
+                    }
+                    r.Press(key_l);  // two lives more: 5
+                } else if (tick == 5) {
+                    r.Release(key_l);
+                    r.Press(key_c);
+                } else if (tick == 6) {
+                    ASSERT_EQ(game.state, kStageClear);
+                    ASSERT_EQ(game.StageNumber, 2);
+                    ASSERT_EQ(game.stage.lives, 5);
+                    two_lines = CountStatus(r.Host(), true);
+                    EXPECT_EQ(CountStatus(r.Host(), true, 425, 445), 0);
+                    r.Release(key_c);
+                    for (const int k : kChord) {
+                        r.Release(k);
+                    }
+                    r.Press(kVkReturn);  // held as a person holds it: many ticks
+                    clear_at = tick;
+                } else if (clear_at && tick <= clear_at + 6) {
+                    // The run stays where it ended, however long Enter is held: never a new
+                    // game behind the player's back.
+                    EXPECT_EQ(game.state, kStageClear);
+                    EXPECT_EQ(game.StageNumber, 2);
+                    EXPECT_EQ(game.stage.lives, 5);
+                    EXPECT_EQ(game.refused_file, "StageData\\stage02.dat");
+                    EXPECT_EQ(game.refusal, "no such file");
+                    // Three lines in the play colour: the file, the run's end, the way out.
+                    EXPECT_GT(CountStatus(r.Host(), true), two_lines + 100);
+                    EXPECT_GT(CountStatus(r.Host(), true, 425, 445), 100);
+                    EXPECT_EQ(CountStatus(r.Host(), false), 0);
+                    if (tick == clear_at + 6) {
+                        r.Release(kVkReturn);
+                        r.Press(kVkSpace);
+                        refused_at = tick;
+                    }
+                } else if (refused_at && tick == refused_at + 1) {
+                    // The title still names the file.
+                    EXPECT_EQ(game.state, kTitle);
+                    EXPECT_EQ(game.refused_file, "StageData\\stage02.dat");
+                    EXPECT_GT(CountStatus(r.Host(), false, 412, 424), 100);  // two lines
+                    r.Stop();
+                }
+            },
+            50);
+    });
+    EXPECT_GT(refused_at, 0);
+    EXPECT_EQ(lines, "brickfall: stage file StageData\\stage02.dat not loaded: no such file\n");
 }
 
 TEST(ProgramReplay, SecondStartEndsAtOnce) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "stage.h"
 
@@ -93,23 +94,45 @@ TEST(StageFile, RefusedFilesChangeNothing) {
     struct Case {
         const char* name;
         std::string text;
+        const char* why;
     };
     const Case cases[] = {
-        {"empty", ""},
-        {"short", "352"},
-        {"zero_speed", "0520" + Grid('1')},
-        {"negative_speed", "/999" + Grid('1')},
-        {"crlf_makes_it_short", "3\r\n5"},
+        {"empty", "", "0 characters, fewer than the 4 digits of the stage parameter"},
+        {"short", "352", "3 characters, fewer than the 4 digits of the stage parameter"},
+        {"zero_speed", "0520" + Grid('1'), "start speed 0 (the thousands digit of the parameter)"},
+        {"negative_parameter", "/999" + Grid('1'),  // -1: still a start speed of 0
+         "start speed 0 (the thousands digit of the parameter)"},
+        {"negative_speed", "/000" + Grid('1'),
+         "start speed -1 (the thousands digit of the parameter)"},
+        {"crlf_makes_it_short", "3\r\n5",
+         "3 characters, fewer than the 4 digits of the stage parameter"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(stage.LoadText(c.text, true));
-        EXPECT_FALSE(stage.LoadText(c.text, false));
+        for (const bool new_game : {true, false}) {
+            std::string why;
+            EXPECT_FALSE(stage.LoadText(c.text, new_game, &why));
+            EXPECT_EQ(why, c.why);
+        }
         EXPECT_EQ(stage.StageParam, before.StageParam);
         EXPECT_EQ(stage.lives, 5);
         EXPECT_EQ(stage.HitPointsLeft(), before.HitPointsLeft());
     }
-    EXPECT_FALSE(stage.Load("StageData\\no_such_stage.dat", true));
+    // Files that cannot be read say so, apart from those that were read and refused.
+    std::filesystem::create_directories("scratch_stage/folder.dat");
+    std::ofstream("scratch_stage/speedless.dat", std::ios::binary) << "0999" << Grid('1');
+    const std::pair<const char*, const char*> files[] = {
+        {"StageData\\no_such_stage.dat", "no such file"},
+        {"scratch_stage\\folder.dat", "the file cannot be read"},
+        {"scratch_stage\\speedless.dat", "start speed 0 (the thousands digit of the parameter)"},
+    };
+    for (const auto& [file, why] : files) {
+        SCOPED_TRACE(file);
+        std::string said;
+        EXPECT_FALSE(stage.Load(file, true, &said));
+        EXPECT_EQ(said, why);
+        EXPECT_FALSE(stage.Load(file, true));  // the reason is optional
+    }
     EXPECT_EQ(stage.lives, 5);
     EXPECT_EQ(stage.StageParam, 3520);
 }

@@ -1,6 +1,7 @@
 // The brickfall program in a real window on a private X server, played as a person plays it:
 // the mouse moved over the window and clicked, keys held for a moment. Title, serve, a stage in
-// play, game over, back to the title; a second start ends at once; screenshots are kept.
+// play, game over, back to the title; a second start ends at once; a missing next stage;
+// screenshots are kept.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -40,10 +41,10 @@ void Tap(const std::string& keys) {
     Shell("xdotool" + down + "; sleep 0.15; xdotool" + up + "; sleep 0.25");
 }
 
-// Pixels of the status band (0, 400)-(640, 445) near a colour.
-int StatusPixels(const Screenshot& s, bool cyan) {
+// Pixels of the status band (0, 400)-(640, 445), or of its rows y0 ... y1 - 1, near a colour.
+int StatusPixels(const Screenshot& s, bool cyan, int y0 = 400, int y1 = 445) {
     int n = 0;
-    for (int y = 400; y < 445; ++y) {
+    for (int y = y0; y < y1; ++y) {
         for (int x = 0; x < 640; ++x) {
             const std::uint32_t p = s.At(x, y);
             const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
@@ -186,6 +187,58 @@ TEST(WindowPlay, TitleServePlayGameOverAndASecondStart) {
     // The window's close (SIGTERM reaches the program as a close request) ends it cleanly.
     kill(pid, SIGTERM);
     EXPECT_EQ(platform::xtest::WaitForExit(pid, 5s), 0);
+}
+
+// A run whose next stage file is missing ends on its clear screen, which names the file, however
+// long Enter is held; Space then leads to the title, which names it too.
+TEST(WindowPlay, MissingNextStageIsNamedAndTheRunKept) {
+    if (const std::string missing = platform::xtest::MissingXTools(); !missing.empty()) {
+        GTEST_SKIP() << missing;
+    }
+    testing::StageDir dir("window_missing_next", {1});
+    fs::copy_file(GAME_PROGRAM_PATH, "brickfall");
+    const fs::path shots = ArtifactDir(fs::current_path());
+    platform::xtest::ChildProgram game;
+    ASSERT_TRUE(game.Start("./brickfall"));
+    const std::string window = FindWindowTitled(std::string(kWindowTitle), 20s, game.pid());
+    ASSERT_FALSE(window.empty()) << "no game window";
+    ASSERT_TRUE(platform::xtest::MovePointer(window, 320, 470));
+    Shell("xdotool click 1; sleep 0.2");
+
+    Tap("Return");
+    GrabUntil(window, shots / "brickfall_next_serve.png", [](const Screenshot& s) {
+        return s.width == 640 && StatusPixels(s, true) > 150 && GridPixels(s) > 20000;
+    });
+    Tap("space");
+    Tap("ctrl shift alt c");
+    // The ordinary clear screen: two lines in the play colour.
+    const Screenshot cleared =
+        GrabUntil(window, shots / "brickfall_next_clear.png", [](const Screenshot& s) {
+            return s.width == 640 && StatusPixels(s, true) > 150 && GridPixels(s) == 0;
+        });
+    EXPECT_EQ(StatusPixels(cleared, true, 425, 445), 0);
+
+    // Enter held for a second, as a hand may: the missing file is named, the run stays.
+    Shell("xdotool keydown Return; sleep 1; xdotool keyup Return; sleep 0.25");
+    const auto names_it = [](const Screenshot& s) {
+        return s.width == 640 && StatusPixels(s, true, 425, 445) > 100 &&
+               StatusPixels(s, false) == 0 && GridPixels(s) == 0;
+    };
+    const Screenshot ended = GrabUntil(window, shots / "brickfall_next_missing.png", names_it);
+    EXPECT_TRUE(names_it(ended));
+    EXPECT_GT(StatusPixels(ended, true), StatusPixels(cleared, true) + 100);
+
+    Tap("space");
+    const Screenshot title =
+        GrabUntil(window, shots / "brickfall_next_missing_title.png", [](const Screenshot& s) {
+            return s.width == 640 && StatusPixels(s, false, 400, 412) > 100 &&
+                   StatusPixels(s, false, 412, 424) > 100;
+        });
+    EXPECT_GT(StatusPixels(title, false, 412, 424), 100);  // the file's line above the title's
+    EXPECT_EQ(GridPixels(title), 0);
+
+    kill(game.pid(), SIGTERM);
+    EXPECT_EQ(game.WaitForExit(5s), 0);
 }
 
 }  // namespace
