@@ -179,7 +179,8 @@ TEST_F(XMeshTest, TruncationAtEveryTokenFailsCleanly) {
         const bool separator = c == ' ' || c == '\n' || c == ';' || c == ',';
         const bool after_token = !(prev == ' ' || prev == '\n' || prev == ';' || prev == ',');
         if (separator && after_token) {
-            ExpectRefused("cut.x", text.substr(0, i));
+            // A file name each: the same failure of the same file is reported once.
+            ExpectRefused("cut" + std::to_string(i) + ".x", text.substr(0, i));
             ++cuts;
         }
     }

@@ -172,4 +172,14 @@ TEST_F(Profile, AFailedWriteKeepsTheOldFile) {
     }
 }
 
+// A folder where the file should be reads as a missing file (every default) and is never
+// replaced; the read must not throw out of the library.
+TEST_F(Profile, AFolderInPlaceOfTheFileReadsAsMissing) {
+    fs::create_directory(path);
+    EXPECT_EQ(ReadProfileInt("dialog", "LOG", 7, path), 7);
+    EXPECT_EQ(ReadProfileText("dialog", "NAME", "def_name", 50, path), "def_name");
+    EXPECT_FALSE(WriteProfileText("dialog", "LOG", "1", path));
+    EXPECT_TRUE(fs::is_directory(path));
+}
+
 }  // namespace

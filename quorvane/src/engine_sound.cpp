@@ -7,6 +7,7 @@
 #include "path_line.h"
 #include "platform/audio/riff.h"
 #include "platform/image/image.h"
+#include "platform/load_report.h"
 #include "platform/message_box.h"
 
 namespace quorvane {
@@ -71,12 +72,18 @@ int SoundService::Load(const std::string& path, bool positional) {
         LogWriter(PathLine("%sの読み込みに失敗しました", path));
         return -1;
     };
+    if (device_ == nullptr) {
+        return fail();
+    }
     std::vector<std::uint8_t> bytes;
-    if (device_ == nullptr || !platform::image::ReadFileBytes(path, &bytes)) {
+    platform::image::LoadFailure failure = platform::image::LoadFailure::None;
+    if (!platform::image::ReadFileBytes(path, &bytes, &failure)) {
+        platform::ReportLoadFailure("sound", path, platform::image::Describe(failure));
         return fail();
     }
     const std::optional<EngineWave> wave = ReadEngineWave(bytes);
     if (!wave || wave->format_tag != audio::kWaveFormatPcm) {
+        platform::ReportLoadFailure("sound", path, "not a PCM WAV sound");
         return fail();
     }
     std::unique_ptr<audio::DeviceBuffer> buffer;

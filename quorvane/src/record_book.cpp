@@ -1,12 +1,12 @@
 #include "record_book.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
 #include "platform/fs.h"
+#include "platform/load_report.h"
 #include "platform/message_box.h"
+#include "whole_file.h"
 
 namespace quorvane {
 
@@ -15,12 +15,13 @@ namespace {
 constexpr const char* kBestTimesFile = "save.dat";
 constexpr const char* kRankingFile = "ranking.dat";
 
-std::optional<std::string> ReadWhole(const char* path) {
-    std::ifstream in(platform::GamePath(path), std::ios::binary);
-    if (!in) {
-        return std::nullopt;
+// A record file that is there but cannot be read is taken as missing, and said on stderr.
+std::optional<std::string> ReadRecords(const char* path, platform::image::LoadFailure* why) {
+    std::optional<std::string> text = ReadWholeFile(path, why);
+    if (!text && *why != platform::image::LoadFailure::Missing) {
+        platform::ReportLoadFailure("records", path, platform::image::Describe(*why));
     }
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return text;
 }
 
 void ShowSaveFailed(platform::WindowHandle owner) {
@@ -30,12 +31,15 @@ void ShowSaveFailed(platform::WindowHandle owner) {
 }  // namespace
 
 int RecordBook::Load() {
-    const std::optional<std::string> best = ReadWhole(kBestTimesFile);
+    platform::image::LoadFailure why = platform::image::LoadFailure::None;
+    const std::optional<std::string> best = ReadRecords(kBestTimesFile, &why);
     best_ = best ? ParseBestTimes(*best) : BestTimes();
     ranking_.clear();
-    if (const std::optional<std::string> ranking = ReadWhole(kRankingFile)) {
+    if (const std::optional<std::string> ranking = ReadRecords(kRankingFile, &why)) {
         ranking_ = ParseRanking(*ranking);
-    } else if (best && platform::ReplaceFileAtomically(kRankingFile, "9999")) {
+    } else if (best && why == platform::image::LoadFailure::Missing &&
+               platform::ReplaceFileAtomically(kRankingFile, "9999")) {
+        // Only a missing ranking is created: one that is there but unreadable is left alone.
         ranking_.push_back(kNoRecord);
     }
     return best ? 0 : -1;

@@ -1,8 +1,8 @@
 #include "score_exchange.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
+#include <utility>
 
 #include "log_writer.h"
 #include "platform/fs.h"
@@ -10,6 +10,7 @@
 #include "score_entries.h"
 #include "score_file.h"
 #include "settings_file.h"
+#include "whole_file.h"
 
 namespace quorvane {
 namespace {
@@ -29,13 +30,11 @@ platform::net::FtpAccount AccountFromSettings() {
 }
 
 bool ReadWhole(const std::string& path, std::string* contents) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> bytes = ReadWholeFile(path);
+    if (!bytes) {
         return false;
     }
-    std::stringstream s;
-    s << in.rdbuf();
-    *contents = s.str();
+    *contents = std::move(*bytes);
     return true;
 }
 

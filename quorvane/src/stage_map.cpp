@@ -1,14 +1,14 @@
 #include "stage_map.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 
 #include "game_engine.h"
-#include "platform/fs.h"
+#include "platform/load_report.h"
 #include "platform/message_box.h"
 #include "stage_map_file.h"
+#include "whole_file.h"
 
 namespace quorvane {
 
@@ -36,17 +36,18 @@ int StageMap::Load(int stage, std::int32_t* ball_x, std::int32_t* ball_y, std::i
                    std::int32_t* magnet_y) {
     widest_column_ = 0;
     const std::string path = "map\\stage" + std::to_string(stage) + ".txt";
-    std::ifstream in(platform::GamePath(path), std::ios::binary);
-    if (!in) {
+    platform::image::LoadFailure why = platform::image::LoadFailure::None;
+    const std::optional<std::string> bytes = ReadWholeFile(path, &why);
+    if (!bytes) {
+        platform::ReportLoadFailure("map", path, platform::image::Describe(why));
         const std::string message =
             "ステージ" + std::to_string(stage) + "のマップ読み込みに失敗しました";
         platform::MessageBox(engine_ != nullptr ? engine_->Window() : nullptr, message, "error",
                              platform::kMbOk);
         return -1;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     StageMapData data;
-    ParseStageMap(bytes, &data);
+    ParseStageMap(*bytes, &data);
     std::memcpy(cells_, data.cells, sizeof cells_);
     std::memcpy(loaded_, data.cells, sizeof loaded_);
     for (const StageMagnet& m : data.magnets) {

@@ -33,21 +33,32 @@ class Settings : public InTempDir {
     }
 };
 
-TEST_F(Settings, MissingFileGivesEveryDefault) {
-    const LaunchSettings s = ReadSettingsFile();
-    const int ints[] = {s.USE_JOYPAD,   s.LOG,           s.READ_SOUND, s.USE_3DSOUND, s.NETWORK,
-                        s.UPDATA_LOCAL, s.UPDATA_SERVER, s.CHOSE_FTP,  s.WINDOWMODE,  s.NETSTATE,
-                        s.SLIDER_BGM,   s.SLIDER_SE,     s.MAXPLAYER,  s.PORT};
-    const int expected[] = {1, 0, 0, 0, 0, 1, 1, 0, 0, 0, 80, 80, 10, 0};
-    for (std::size_t i = 0; i < std::size(ints); ++i) {
-        EXPECT_EQ(ints[i], expected[i]) << "field " << i;
+// A file that cannot be read (a folder in its place) gives the defaults as a missing one does,
+// and is left as it is.
+TEST_F(Settings, MissingOrUnreadableFileGivesEveryDefault) {
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "custom.ini a folder" : "no custom.ini");
+        if (folder) {
+            std::filesystem::create_directory("custom.ini");
+        }
+        const LaunchSettings s = ReadSettingsFile();
+        const int ints[] = {s.USE_JOYPAD, s.LOG,          s.READ_SOUND,    s.USE_3DSOUND,
+                            s.NETWORK,    s.UPDATA_LOCAL, s.UPDATA_SERVER, s.CHOSE_FTP,
+                            s.WINDOWMODE, s.NETSTATE,     s.SLIDER_BGM,    s.SLIDER_SE,
+                            s.MAXPLAYER,  s.PORT};
+        const int expected[] = {1, 0, 0, 0, 0, 1, 1, 0, 0, 0, 80, 80, 10, 0};
+        for (std::size_t i = 0; i < std::size(ints); ++i) {
+            EXPECT_EQ(ints[i], expected[i]) << "field " << i;
+        }
+        EXPECT_STREQ(s.NAME, "def_name");
+        EXPECT_STREQ(s.HOST_NAME, "My Host");
+        EXPECT_STREQ(s.FTP_NAME, "");
+        EXPECT_STREQ(s.FTP_USER, "kevo");
+        EXPECT_STREQ(s.FTP_PASS, "bexa");
+        EXPECT_STREQ(s.IPADDRESS1, "0.0.0.0");
     }
-    EXPECT_STREQ(s.NAME, "def_name");
-    EXPECT_STREQ(s.HOST_NAME, "My Host");
-    EXPECT_STREQ(s.FTP_NAME, "");
-    EXPECT_STREQ(s.FTP_USER, "kevo");
-    EXPECT_STREQ(s.FTP_PASS, "bexa");
-    EXPECT_STREQ(s.IPADDRESS1, "0.0.0.0");
+    EXPECT_FALSE(WriteSettingsFile(ReadSettingsFile()));
+    EXPECT_TRUE(std::filesystem::is_directory("custom.ini"));
 }
 
 TEST_F(Settings, ReadsTheFileAndWritesOnlyLogAndWindowMode) {

@@ -216,6 +216,54 @@ TEST_F(RecordBookTest, AFailedWriteShowsTheBoxAndKeepsTheOldFile) {
               2);  // no temporary left behind
 }
 
+// A record file that cannot be read (here a folder in its place) is taken as missing: the
+// defaults, no exception out of the game; a ranking that is there is never replaced by "9999".
+TEST_F(RecordBookTest, AFileThatCannotBeReadIsTakenAsMissing) {
+    struct Case {
+        const char* name;
+        const char* folder;
+        const char* other_file;
+        int loaded;
+        std::vector<float> ranking;
+        const char* said;  // on stderr; a file that fails again the same way is said once
+    };
+    const Case cases[] = {
+        {"save.dat a folder",
+         "save.dat",
+         nullptr,
+         -1,
+         {},
+         "records \"save.dat\" not loaded: the file cannot be read\n"},
+        {"save.dat a folder, ranking beside", "save.dat", "ranking.dat", -1, {}, ""},
+        {"ranking.dat a folder",
+         "ranking.dat",
+         "save.dat",
+         0,
+         {},
+         "records \"ranking.dat\" not loaded: the file cannot be read\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all("save.dat");
+        std::filesystem::remove_all("ranking.dat");
+        std::filesystem::create_directory(c.folder);
+        if (c.other_file != nullptr) {
+            WriteFile(c.other_file, "");
+        }
+        RecordBook fresh;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(fresh.Load(), c.loaded);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.said);
+        EXPECT_FLOAT_EQ(fresh.Best().best_total, kNoRecord);
+        EXPECT_EQ(fresh.Ranking(), c.ranking);
+        EXPECT_TRUE(std::filesystem::is_directory(c.folder));
+        // Saving over a folder fails as any failed write does: the box, and the game goes on.
+        EXPECT_EQ(fresh.Save(Stages(10.0f), 145.0f, kStageCount, nullptr), 0);
+        EXPECT_TRUE(std::filesystem::is_directory(c.folder));
+    }
+    EXPECT_EQ(host.MessageBoxesShown().size(), 3u);
+}
+
 // A comma-decimal locale built into the test's own folder: records still use '.'.
 TEST_F(RecordBookTest, ACommaDecimalLocaleChangesNoRecord) {
     const std::filesystem::path locales = Dir() / "locales";

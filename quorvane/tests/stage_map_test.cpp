@@ -1,6 +1,8 @@
 // Stage files: rows as a 100-byte line buffer reads them, magnets, starts, and the tiles drawn.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 
 #include "engine_harness.h"
@@ -141,6 +143,17 @@ TEST_F(StageMapLoad, ANewStageReplacesTheOldAndAMissingOneChangesNothing) {
     const auto boxes = host.MessageBoxesShown();
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back().text, "ステージ3のマップ読み込みに失敗しました");
+
+    // A stage file that cannot be read (a folder in its place) is taken as missing.
+    std::filesystem::create_directories("map/stage4.txt");
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(map.Load(4, &bx, &by, &mx, &my), -1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "map \"map\\stage4.txt\" not loaded: the file cannot be read\n");
+    EXPECT_EQ(bx, 77);
+    EXPECT_EQ(map.GetCell(0, 0), kStopWall);
+    ASSERT_EQ(host.MessageBoxesShown().size(), boxes.size() + 1);
+    EXPECT_EQ(host.MessageBoxesShown().back().text, "ステージ4のマップ読み込みに失敗しました");
 }
 
 TEST_F(StageMapLoad, GatesAreDrawnByTheBallsPole) {

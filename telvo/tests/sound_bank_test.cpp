@@ -75,7 +75,11 @@ TEST_F(SoundBankTest, FailuresStopTheLoadingOnlyForTheFirstTwoSounds) {
         std::erase(files, c.missing);
         ScratchDir dir(std::string("sounds_") + c.name, files);
         SoundBank bank;
+        ::testing::internal::CaptureStderr();
         EXPECT_EQ(bank.Load(fs::current_path().string()), c.want_result) << c.name;
+        // The one file that failed, named as the game names it.
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "sound \"" + c.missing + "\" not loaded: no such file\n");
         for (const SoundId id : c.unloaded) {
             EXPECT_FALSE(bank.HasSegment(id)) << c.name;
             bank.Play(id);  // silent, never a crash

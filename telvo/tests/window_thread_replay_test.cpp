@@ -1,10 +1,14 @@
 // The real program on the headless host: window thread and game thread in lockstep.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "game_thread.h"
 #include "platform/gdi/gdi.h"
+#include "platform/image/image.h"
 #include "platform/keys.h"
 #include "platform/window.h"
 #include "program_harness.h"
@@ -59,25 +63,41 @@ TEST(LoadingScene, MemoryPictureShowsTheLoadingPictures) {
     const std::uint32_t loading_pixel = FilePixel("loading.bmp", 320, 200);
     const std::uint32_t out_pixel = FilePixel("out.bmp", 1, 0);
     ASSERT_NE(loading_pixel, out_pixel);
+    std::vector<std::uint8_t> out_bytes;
+    ASSERT_TRUE(platform::image::ReadFileBytes("out.bmp", &out_bytes));
+    out_bytes.resize(40);  // the file header and part of the bitmap header
     struct Case {
         const char* name;
         std::vector<std::string> files;
+        bool damaged_out;
         std::uint32_t want;
+        std::vector<std::string> lines;  // what stderr says, one line per file not loaded
     };
     const Case cases[] = {
-        {"both", {"out.bmp", "loading.bmp"}, loading_pixel},
-        {"no_loading", {"out.bmp"}, out_pixel},
-        {"neither", {}, 0x000000},  // the memory bitmap as created
+        {"both", {"out.bmp", "loading.bmp"}, false, loading_pixel, {}},
+        {"no_loading", {"out.bmp"}, false, out_pixel, {"\"loading.bmp\" not loaded: no such"}},
+        // loading.bmp fails again for the same reason: it is not said twice.
+        {"neither", {}, false, 0x000000, {"\"out.bmp\" not loaded: no such"}},
+        {"damaged_out", {"loading.bmp"}, true, loading_pixel, {"\"out.bmp\" not loaded: "}},
     };
     for (const Case& c : cases) {
         ScratchDir dir(std::string("pictures_") + c.name, c.files);
+        if (c.damaged_out) {
+            ASSERT_TRUE(platform::image::WriteFileBytes("out.bmp", out_bytes));
+        }
         RunState state;
         state.params.memory_dc = gdi::CreateCompatibleDC(nullptr);
         const auto memory_bitmap = gdi::CreateCompatibleBitmap(state.params.memory_dc, 646, 512);
         gdi::SelectObject(state.params.memory_dc, memory_bitmap);
+        ::testing::internal::CaptureStderr();
         for (const auto& [file, slot] : {std::pair{"out.bmp", &state.out_bitmap},
                                          std::pair{"loading.bmp", &state.loading_bitmap}}) {
             *slot = gdi::LoadImage(nullptr, file, gdi::kImageBitmap, 0, 0, gdi::kLrLoadFromFile);
+        }
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), std::ssize(c.lines)) << err;
+        for (const std::string& line : c.lines) {
+            EXPECT_NE(err.find(line), std::string::npos) << c.name << ": " << err;
         }
         const gdi::DcHandle own_dc = gdi::CreateCompatibleDC(nullptr);
         DrawLoadingScene(state, own_dc);

@@ -1,7 +1,5 @@
 #include "x_mesh.h"
 
-#include <cstdio>
-
 #include "device_holder.h"
 #include "platform/gfx/texture_loader.h"
 #include "platform/message_box.h"
@@ -30,11 +28,7 @@ int XMesh::Load(const std::string& path) {
     const gfx::Result loaded =
         gfx::LoadMeshFromX(path.c_str(), gfx::kMeshManaged, ActiveDevice, &buffer, &count, &mesh_);
     if (gfx::Failed(loaded)) {
-        // A file that does not parse has had its line from the loader; a missing one gets it here.
-        if (loaded == gfx::kErrNotFound) {
-            std::fprintf(stderr, "%s: no such mesh file\n", path.c_str());
-        }
-        return 1;
+        return 1;  // the loader has said which file and why
     }
     subset_count_ = count;
     materials_.assign(count, gfx::Material{});

@@ -1,11 +1,10 @@
 #include "platform/audio/music.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "audio/engine.h"
 #include "platform/audio/sound.h"
-#include "platform/fs.h"
+#include "platform/load_report.h"
 
 namespace platform::audio {
 
@@ -20,6 +19,9 @@ MusicTrack::~MusicTrack() {
 bool MusicTrack::Open(std::string_view path) {
     SoundPtr sound;
     const LoadStatus status = LoadSoundFile(path, &sound);
+    if (status != LoadStatus::kOk) {
+        ReportLoadFailure("music", path, Describe(status));
+    }
     Session session;
     VoiceState& v = *state_;
     v.playing = false;

@@ -4,13 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <string>
 
 #include "audio/engine.h"
 #include "platform/audio/output.h"
 #include "platform/audio/riff.h"
-#include "platform/fs.h"
+#include "platform/image/image.h"
 
 namespace platform::audio {
 namespace {
@@ -96,23 +95,30 @@ LoadStatus DecodeSound(std::span<const std::uint8_t> file, SoundPtr* out) {
 }
 
 LoadStatus LoadSoundFile(std::string_view path, SoundPtr* out) {
-    std::ifstream in(GamePath(path), std::ios::binary | std::ios::ate);
-    if (!in) {
-        return LoadStatus::kMissing;
-    }
-    const std::streamoff size = in.tellg();
-    if (size < 0) {
-        return LoadStatus::kMissing;
-    }
-    if (static_cast<std::uint64_t>(size) > kMaxSoundFileBytes) {
-        return LoadStatus::kTooLarge;
-    }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        return LoadStatus::kMissing;
+    std::vector<std::uint8_t> bytes;
+    image::LoadFailure failure = image::LoadFailure::None;
+    if (!image::ReadFileBytes(std::string(path), &bytes, &failure)) {
+        return failure == image::LoadFailure::Missing    ? LoadStatus::kMissing
+               : failure == image::LoadFailure::TooLarge ? LoadStatus::kTooLarge
+                                                         : LoadStatus::kUnreadable;
     }
     return DecodeSound(bytes, out);
+}
+
+const char* Describe(LoadStatus status) {
+    switch (status) {
+        case LoadStatus::kOk:
+            return "loaded";
+        case LoadStatus::kMissing:
+            return "no such file";
+        case LoadStatus::kUnreadable:
+            return "the file cannot be read";
+        case LoadStatus::kUndecodable:
+            return "not a sound it can decode";
+        case LoadStatus::kTooLarge:
+            return "too large";
+    }
+    return "unknown failure";
 }
 
 }  // namespace platform::audio

@@ -5,6 +5,7 @@
 
 #include "gdi/gdi_state.h"
 #include "platform/image/image.h"
+#include "platform/load_report.h"
 #include "platform/resources.h"
 
 namespace platform::gdi {
@@ -111,7 +112,9 @@ ObjectHandle LoadImage(InstanceHandle /*instance*/, std::string_view name, std::
         return BitmapFromBytes(FindResource(name), width, height);
     }
     image::Image picture;
-    if (!image::LoadImageFile(std::string(name), &picture)) {
+    image::LoadFailure failure = image::LoadFailure::None;
+    if (!image::LoadImageFile(std::string(name), &picture, &failure)) {
+        ReportLoadFailure("picture", name, image::Describe(failure));
         return nullptr;
     }
     return BitmapFromImage(picture, width, height);

@@ -1,37 +1,13 @@
 #include "platform/gfx/texture_loader.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <mutex>
-#include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "gfx/texel_conversion.h"
-#include "platform/fs.h"
 #include "platform/image/image.h"
+#include "platform/load_report.h"
 
 namespace platform::gfx {
-namespace {
-
-// One line per file (and again only when the reason changes): the games load some pictures
-// once per object, which would repeat the same line many times.
-void ReportFailure(const char* game_path, image::LoadFailure failure) {
-    static std::mutex mutex;
-    static std::unordered_map<std::string, image::LoadFailure> reported;
-    const std::string path = GamePath(game_path);
-    {
-        const std::lock_guard lock(mutex);
-        const auto [it, added] = reported.try_emplace(path, failure);
-        if (!added && it->second == failure) {
-            return;
-        }
-        it->second = failure;
-    }
-    std::fprintf(stderr, "picture \"%s\" not loaded: %s\n", path.c_str(), image::Describe(failure));
-}
-
-}  // namespace
 
 Result CreateTextureFromFile(Device* device, const char* path, Texture** texture) {
     return CreateTextureFromFileEx(device, path, kDefault, kDefault, kDefault, 0, Format::Unknown,
@@ -55,12 +31,12 @@ Result CreateTextureFromFileEx(Device* device, const char* path, std::uint32_t w
     image::LoadFailure failure = image::LoadFailure::None;
     std::vector<std::uint8_t> bytes;
     if (!image::ReadFileBytes(path, &bytes, &failure)) {
-        ReportFailure(path, failure);
+        ReportLoadFailure("picture", path, image::Describe(failure));
         return kErrNotFound;
     }
     image::Image picture;
     if (!image::DecodeImage(bytes.data(), bytes.size(), &picture, &failure)) {
-        ReportFailure(path, failure);
+        ReportLoadFailure("picture", path, image::Describe(failure));
         return kErrInvalidData;
     }
     if (info != nullptr) {

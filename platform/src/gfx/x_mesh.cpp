@@ -2,12 +2,12 @@
 #include "platform/gfx/x_mesh.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <numeric>
 
 #include "gfx/x_file.h"
 #include "platform/image/image.h"
+#include "platform/load_report.h"
 
 namespace platform::gfx {
 
@@ -50,13 +50,15 @@ Result LoadMeshFromX(const char* path, std::uint32_t /*options*/, Device* device
         return kErrInvalidCall;
     }
     std::vector<std::uint8_t> bytes;
-    if (!image::ReadFileBytes(path, &bytes)) {
+    image::LoadFailure failure = image::LoadFailure::None;
+    if (!image::ReadFileBytes(path, &bytes, &failure)) {
+        ReportLoadFailure("mesh", path, image::Describe(failure));
         return kErrNotFound;
     }
     xfile::MeshData data;
     std::string error;
     if (!xfile::Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size(), &data, &error)) {
-        std::fprintf(stderr, "%s: %s\n", path, error.c_str());
+        ReportLoadFailure("mesh", path, error);
         return kErrInvalidData;
     }
 

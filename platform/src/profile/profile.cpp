@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "platform/fs.h"
 #include "profile/profile_lines.h"
@@ -17,7 +16,13 @@ bool ReadWholeFile(std::string_view path, std::string* contents) {
     if (!in) {
         return false;
     }
-    contents->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // read() turns a failing read (a folder, an I/O error) into badbit; iterating over the
+    // buffer would let the library's exception out instead.
+    contents->clear();
+    char block[4096];
+    while (in.read(block, sizeof block) || in.gcount() > 0) {
+        contents->append(block, static_cast<std::size_t>(in.gcount()));
+    }
     return !in.bad();
 }
 

@@ -12,10 +12,13 @@ namespace platform::audio {
 
 enum class LoadStatus {
     kOk,
-    kMissing,      // the file cannot be opened
+    kMissing,      // no such file
+    kUnreadable,   // there, but not readable: a folder, no permission or a read error
     kUndecodable,  // read, but not a sound this layer decodes
     kTooLarge,     // beyond the size limit
 };
+// A few words for a message ("no such file", ...).
+const char* Describe(LoadStatus status);
 
 // Interleaved 16-bit stereo frames at 44.1 kHz.
 class Sound {
