@@ -185,6 +185,14 @@ TEST_P(DecodeOnBothBackEnds, DamagedAndOverlongFilesAreRefusedBeforeTheirSamples
         {"MP3 tag and nothing else",
          {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 0},
          LoadStatus::kUndecodable},
+        // SDL2_mixer's FLAC reader leaks on a damaged stream: FLAC is not handed to it
+        {"FLAC",
+         [] {
+             std::vector<std::uint8_t> f(64, 0);
+             std::memcpy(f.data(), "fLaC", 4);
+             return f;
+         }(),
+         LoadStatus::kUndecodable},
     };
     for (const Shape& shape : shapes) {
         SoundPtr sound;

@@ -23,11 +23,11 @@ bool StartsWith(std::span<const std::uint8_t> file, std::string_view magic) {
                       [](char c, std::uint8_t b) { return static_cast<std::uint8_t>(c) == b; });
 }
 
-// The compressed formats music is read from: OGG, FLAC, and MP3 with a tag or a first frame
-// of MPEG-1 layer III. Nothing else reaches SDL2_mixer, whose readers of other formats trust
-// the sizes their headers give.
+// The compressed formats music is read from: OGG, and MP3 with a tag or a first frame of
+// MPEG-1 layer III. Nothing else reaches SDL2_mixer: its readers of other formats trust the
+// sizes their headers give, and its FLAC reader leaks on a damaged stream.
 bool IsCompressedMusic(std::span<const std::uint8_t> file) {
-    return StartsWith(file, "OggS") || StartsWith(file, "fLaC") || StartsWith(file, "ID3") ||
+    return StartsWith(file, "OggS") || StartsWith(file, "ID3") ||
            (file.size() >= 2 && file[0] == 0xFF && (file[1] & 0xFE) == 0xFA);
 }
 
