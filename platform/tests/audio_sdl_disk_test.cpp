@@ -138,8 +138,8 @@ TEST_F(DiskDriver, PositionPansByAngleAndFallsOffWithDistance) {
     EXPECT_NEAR(left[1] / full, 1 / 3.0, 0.03);  // left, three units away; nothing on the right
 }
 
-TEST_F(DiskDriver, OpenDeviceDecodesWhatOurReaderLeavesToTheMixer) {
-    // One second of 24-bit mono silence at 22,050 Hz: not ours to read, SDL2_mixer's.
+TEST_F(DiskDriver, OpenDeviceDecodesWhatTheSilentOneDecodes) {
+    // One second of 24-bit mono silence at 22,050 Hz: our reader's on either back end.
     const auto wave = EncodeWaveFile(1, 22050, 24, std::vector<std::uint8_t>(3 * 22050, 0));
     SoundPtr sound;
     ASSERT_EQ(DecodeSound(wave, &sound), LoadStatus::kOk);

@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                               LoadStatus::kUndecodable},
                       BadWave{"DataSizePastTheEnd", WithDataSize(Wave(1, 22050, 16, 100), 1000),
                               LoadStatus::kUndecodable},
-                      BadWave{"TwentyFourBit", Wave(1, 22050, 24, 300), LoadStatus::kUndecodable},
+                      BadWave{"TwentyFourBit", Wave(1, 22050, 24, 300), LoadStatus::kOk},
                       BadWave{"NoChannels", Wave(0, 22050, 16, 100), LoadStatus::kUndecodable},
                       BadWave{"RateZero", Wave(1, 0, 16, 100), LoadStatus::kUndecodable},
                       BadWave{"Empty", {}, LoadStatus::kUndecodable}),

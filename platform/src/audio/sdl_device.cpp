@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "audio/engine.h"
+#include "audio/pcm_stream.h"
 
 namespace platform::audio::sdl {
 namespace {
@@ -47,13 +48,32 @@ LoadStatus DecodeWithMixer(std::span<const std::uint8_t> file, SoundPtr* out) {
     if (rw == nullptr) {
         return LoadStatus::kUndecodable;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+    // The length the stream declares, before the decoder builds the whole sound in memory.
+    double seconds = -1;
+    if (Mix_Music* music = Mix_LoadMUS_RW(rw, 0)) {
+        seconds = Mix_MusicDuration(music);
+        Mix_FreeMusic(music);
+    }
+    if (seconds < 0 || seconds * kOutputRate > static_cast<double>(kMaxDecodedFrames)) {
+        SDL_RWclose(rw);
+        return seconds < 0 ? LoadStatus::kUndecodable : LoadStatus::kTooLarge;
+    }
+    SDL_RWseek(rw, 0, RW_SEEK_SET);
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
+    SDL_RWclose(rw);
     if (chunk == nullptr) {
         return LoadStatus::kUndecodable;
     }
     // The chunk is in the device's format: 16-bit stereo at the output rate.
-    std::vector<std::int16_t> samples(chunk->alen / sizeof(std::int16_t) / 2 * 2);
-    std::memcpy(samples.data(), chunk->abuf, samples.size() * sizeof(std::int16_t));
+    const std::size_t frames = chunk->alen / (sizeof(std::int16_t) * kOutputChannels);
+    if (frames > kMaxDecodedFrames) {
+        Mix_FreeChunk(chunk);
+        return LoadStatus::kTooLarge;
+    }
+    std::vector<std::int16_t> samples(frames * kOutputChannels);
+    if (!samples.empty()) {
+        std::memcpy(samples.data(), chunk->abuf, samples.size() * sizeof(std::int16_t));
+    }
     Mix_FreeChunk(chunk);
     *out = std::make_shared<const Sound>(std::move(samples));
     return LoadStatus::kOk;

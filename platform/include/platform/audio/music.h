@@ -1,5 +1,5 @@
 #pragma once
-// A music track: a whole file decoded when opened (WAV, OGG, MP3, FLAC), played as one voice
+// A music track: a whole file decoded when opened (WAV, OGG, MP3), played as one voice
 // with its own rate. Stop keeps the position; the end sets the finished state and posts a
 // message to the window given by SetNotifyWindow, once per pass.
 #include <cstdint>

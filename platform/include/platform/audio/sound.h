@@ -46,8 +46,10 @@ struct PcmFormat {
 inline constexpr std::size_t kMaxSoundFileBytes = 64u << 20;
 inline constexpr std::size_t kMaxCompressedFileBytes = 16u << 20;
 
-// A WAV file of PCM 8/16-bit samples; other WAV encodings and OGG, MP3 and FLAC files are decoded
-// by SDL2_mixer when a device is open. path is a game path ("sound\\a.wav").
+// A RIFF/WAVE file (PCM of 8 to 32 bits, float, A-law, mu-law), read by our own reader on every
+// back end; OGG and MP3 files are decoded by SDL2_mixer when a device is open. Whatever
+// decodes it, a sound longer than ten minutes is refused (kTooLarge) and an empty one is an empty
+// sound. path is a game path ("sound\\a.wav").
 LoadStatus LoadSoundFile(std::string_view path, SoundPtr* out);
 // The same from bytes already in memory.
 LoadStatus DecodeSound(std::span<const std::uint8_t> file, SoundPtr* out);

@@ -1,0 +1,312 @@
+// Damaged and oversized sound files give the same result on both back ends (silent, and
+// SDL2_mixer on SDL's dummy driver): sizes that lie are refused, lengths over ten minutes are
+// refused before their samples are converted, an empty data chunk is an empty sound, and every
+// coding of a WAVE file decodes to the same samples either way.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "platform/audio/output.h"
+#include "platform/audio/riff.h"
+#include "platform/audio/sound.h"
+#include "platform/headless_host.h"
+
+// The replaced operator new and delete below pair malloc with free, which GCC's check cannot see
+// through once they are inlined.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+namespace {
+
+// The largest single allocation made through operator new while counting is on.
+std::atomic<bool> g_counting{false};
+std::atomic<std::size_t> g_largest{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (g_counting.load(std::memory_order_relaxed)) {
+        std::size_t seen = g_largest.load();
+        while (size > seen && !g_largest.compare_exchange_weak(seen, size)) {
+        }
+    }
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using namespace platform;
+using namespace platform::audio;
+
+void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    Put16(out, v & 0xFFFF);
+    Put16(out, v >> 16);
+}
+
+void PutId(std::vector<std::uint8_t>& out, const char* id) {
+    out.insert(out.end(), id, id + 4);
+}
+
+// A WAVE file of any format tag: "fmt " (with the extra bytes for tags other than PCM), then
+// "data" holding `data` (declared as `data_size` when given).
+std::vector<std::uint8_t> Wave(std::uint16_t tag, int channels, int rate, int bits,
+                               const std::vector<std::uint8_t>& data,
+                               const std::vector<std::uint8_t>& extra = {}) {
+    std::vector<std::uint8_t> fmt;
+    Put16(fmt, tag);
+    Put16(fmt, static_cast<std::uint32_t>(channels));
+    Put32(fmt, static_cast<std::uint32_t>(rate));
+    Put32(fmt, static_cast<std::uint32_t>(rate * channels * bits / 8));
+    Put16(fmt, static_cast<std::uint32_t>(channels * bits / 8));
+    Put16(fmt, static_cast<std::uint32_t>(bits));
+    if (tag != kWaveFormatPcm) {
+        Put16(fmt, static_cast<std::uint32_t>(extra.size()));
+        fmt.insert(fmt.end(), extra.begin(), extra.end());
+    }
+    std::vector<std::uint8_t> out;
+    PutId(out, "RIFF");
+    Put32(out, static_cast<std::uint32_t>(4 + 8 + fmt.size() + 8 + data.size()));
+    PutId(out, "WAVE");
+    PutId(out, "fmt ");
+    Put32(out, static_cast<std::uint32_t>(fmt.size()));
+    out.insert(out.end(), fmt.begin(), fmt.end());
+    PutId(out, "data");
+    Put32(out, static_cast<std::uint32_t>(data.size()));
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+constexpr std::uint16_t kFloat = 3;
+constexpr std::uint16_t kALaw = 6;
+constexpr std::uint16_t kMuLaw = 7;
+constexpr std::uint16_t kExtensible = 0xFFFE;
+
+// The shapes found in the field.
+std::vector<std::uint8_t> LyingDataSize() {  // 113 bytes, data size 0xFFFF0008
+    std::vector<std::uint8_t> wave =
+        Wave(kWaveFormatPcm, 1, 22050, 16, std::vector<std::uint8_t>(69, 0));
+    wave[40] = 0x08;
+    wave[41] = 0x00;
+    wave[42] = 0xFF;
+    wave[43] = 0xFF;
+    return wave;
+}
+
+std::vector<std::uint8_t> WaveInsteadOfRiff() {
+    std::vector<std::uint8_t> wave =
+        Wave(kWaveFormatPcm, 1, 22050, 16, std::vector<std::uint8_t>(2000, 0));
+    std::memcpy(wave.data(), "WAVE", 4);
+    return wave;
+}
+
+struct Shape {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    LoadStatus expected;
+};
+
+class DecodeOnBothBackEnds : public ::testing::TestWithParam<Backend> {
+  protected:
+    void SetUp() override {
+        SetCurrentHost(&host_);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        SelectBackend(GetParam());
+        ASSERT_EQ(ActiveBackend(), GetParam());
+    }
+    void TearDown() override {
+        CloseOutput();
+        SetCurrentHost(nullptr);
+    }
+
+    // Decodes with the largest single allocation recorded.
+    LoadStatus Decode(const std::vector<std::uint8_t>& bytes, SoundPtr* sound) {
+        g_largest = 0;
+        g_counting = true;
+        const LoadStatus status = DecodeSound(bytes, sound);
+        g_counting = false;
+        return status;
+    }
+
+    HeadlessHost host_;
+};
+
+TEST_P(DecodeOnBothBackEnds, DamagedAndOverlongFilesAreRefusedBeforeTheirSamplesAreConverted) {
+    const std::vector<Shape> shapes = {
+        {"data size 0xFFFF0008 in 113 bytes", LyingDataSize(), LoadStatus::kUndecodable},
+        {"WAVE where RIFF belongs", WaveInsteadOfRiff(), LoadStatus::kUndecodable},
+        // 35 minutes at 1000 Hz in 2 MB
+        {"A-law", Wave(kALaw, 1, 1000, 8, std::vector<std::uint8_t>(2u << 20, 0xD5)),
+         LoadStatus::kTooLarge},
+        // 23 minutes at 1000 Hz in 4 MB
+        {"24-bit", Wave(kWaveFormatPcm, 1, 1000, 24, std::vector<std::uint8_t>(4u << 20, 0)),
+         LoadStatus::kTooLarge},
+        // one frame past ten minutes
+        {"16-bit", Wave(kWaveFormatPcm, 1, 1000, 16, std::vector<std::uint8_t>(1200002, 0)),
+         LoadStatus::kTooLarge},
+        {"ADPCM",
+         Wave(2, 1, 22050, 4, std::vector<std::uint8_t>(512, 0), std::vector<std::uint8_t>(32, 0)),
+         LoadStatus::kUndecodable},
+        {"64-bit float", Wave(kFloat, 1, 22050, 64, std::vector<std::uint8_t>(512, 0)),
+         LoadStatus::kUndecodable},
+        {"RIFF of another form",
+         [] {
+             auto w = Wave(kWaveFormatPcm, 1, 22050, 16, std::vector<std::uint8_t>(64, 0));
+             std::memcpy(w.data() + 8, "AVI ", 4);
+             return w;
+         }(),
+         LoadStatus::kUndecodable},
+        {"MP3 tag and nothing else",
+         {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 0},
+         LoadStatus::kUndecodable},
+        // SDL2_mixer's FLAC reader leaks on a damaged stream: FLAC is not handed to it
+        {"FLAC",
+         [] {
+             std::vector<std::uint8_t> f(64, 0);
+             std::memcpy(f.data(), "fLaC", 4);
+             return f;
+         }(),
+         LoadStatus::kUndecodable},
+    };
+    for (const Shape& shape : shapes) {
+        SoundPtr sound;
+        EXPECT_EQ(Decode(shape.bytes, &sound), shape.expected) << shape.name;
+        EXPECT_EQ(sound, nullptr) << shape.name;
+        EXPECT_LT(g_largest.load(), std::size_t{1} << 20) << shape.name;
+    }
+}
+
+TEST_P(DecodeOnBothBackEnds, EmptyDataChunkIsAnEmptySound) {
+    for (const int bits : {8, 16, 24, 32}) {
+        SoundPtr sound;
+        ASSERT_EQ(Decode(Wave(kWaveFormatPcm, 2, 22050, bits, {}), &sound), LoadStatus::kOk)
+            << bits;
+        ASSERT_NE(sound, nullptr);
+        EXPECT_EQ(sound->FrameCount(), 0u) << bits;
+    }
+}
+
+TEST_P(DecodeOnBothBackEnds, LongSoundLoadsWithOneOutputAllocation) {
+    SoundPtr sound;
+    const std::vector<std::uint8_t> pcm(std::size_t{kOutputRate} * 60, 0x80);
+    ASSERT_EQ(Decode(Wave(kWaveFormatPcm, 1, kOutputRate, 8, pcm), &sound), LoadStatus::kOk);
+    EXPECT_EQ(sound->FrameCount(), std::size_t{kOutputRate} * 60);
+    // the samples themselves, and nothing as large beside them
+    EXPECT_EQ(g_largest.load(), sound->Samples().size_bytes());
+}
+
+struct Coding {
+    const char* name;
+    std::uint16_t tag;
+    int bits;
+    std::vector<std::uint8_t> sample;  // one mono sample, repeated
+    int expected;                      // as a 16-bit sample
+    std::vector<std::uint8_t> extra = {};
+};
+
+std::vector<std::uint8_t> ExtensibleExtra(std::uint16_t sub_tag) {
+    std::vector<std::uint8_t> extra = {16, 0, 4, 0, 0, 0};
+    Put16(extra, sub_tag);
+    const std::uint8_t tail[] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+    extra.insert(extra.end(), std::begin(tail), std::end(tail));
+    return extra;
+}
+
+TEST_P(DecodeOnBothBackEnds, EveryCodingGivesItsSixteenBitValue) {
+    const std::vector<Coding> codings = {
+        {"unsigned 8-bit", kWaveFormatPcm, 8, {0xC0}, 16384},
+        {"16-bit", kWaveFormatPcm, 16, {0xE8, 0x03}, 1000},
+        {"24-bit", kWaveFormatPcm, 24, {0x7F, 0xE8, 0x03}, 1000},
+        {"32-bit", kWaveFormatPcm, 32, {0x00, 0x00, 0x18, 0xFC}, -1000},
+        {"float", kFloat, 32, {0x00, 0x00, 0x00, 0x3F}, 16384},                  // 0.5
+        {"float over full scale", kFloat, 32, {0x00, 0x00, 0x00, 0x40}, 32767},  // 2.0
+        {"float NaN", kFloat, 32, {0x00, 0x00, 0xC0, 0x7F}, 0},
+        {"A-law smallest", kALaw, 8, {0xD5}, 8},
+        {"A-law largest negative", kALaw, 8, {0x2A}, -32256},
+        {"mu-law largest", kMuLaw, 8, {0x80}, 32124},
+        {"mu-law zero", kMuLaw, 8, {0xFF}, 0},
+        {"extensible 16-bit", kExtensible, 16, {0xE8, 0x03}, 1000, ExtensibleExtra(1)},
+        {"extensible A-law", kExtensible, 8, {0xD5}, 8, ExtensibleExtra(kALaw)},
+    };
+    for (const Coding& c : codings) {
+        std::vector<std::uint8_t> data;
+        for (int i = 0; i < 4410; ++i) {
+            data.insert(data.end(), c.sample.begin(), c.sample.end());
+        }
+        SoundPtr sound;
+        ASSERT_EQ(Decode(Wave(c.tag, 1, kOutputRate, c.bits, data, c.extra), &sound),
+                  LoadStatus::kOk)
+            << c.name;
+        ASSERT_EQ(sound->FrameCount(), 4410u) << c.name;
+        const auto s = sound->Samples();
+        EXPECT_NEAR(s[2000], c.expected, 2) << c.name;  // left
+        EXPECT_NEAR(s[2001], c.expected, 2) << c.name;  // right
+    }
+}
+
+TEST_P(DecodeOnBothBackEnds, ExtensibleRecordWithAForeignSubFormatIsRefused) {
+    std::vector<std::uint8_t> extra = ExtensibleExtra(1);
+    extra.back() ^= 1;
+    SoundPtr sound;
+    EXPECT_EQ(
+        Decode(Wave(kExtensible, 1, 22050, 16, std::vector<std::uint8_t>(64, 0), extra), &sound),
+        LoadStatus::kUndecodable);
+}
+
+// A few frames of MPEG-1 layer III silence: 128 kbit/s, 44.1 kHz mono, side information and
+// main data all zero.
+std::vector<std::uint8_t> SilentMp3(int frames) {
+    std::vector<std::uint8_t> out;
+    for (int i = 0; i < frames; ++i) {
+        const std::uint8_t header[] = {0xFF, 0xFB, 0x90, 0xC0};
+        out.insert(out.end(), std::begin(header), std::end(header));
+        out.resize(out.size() + 417 - 4, 0);
+    }
+    return out;
+}
+
+TEST_P(DecodeOnBothBackEnds, CompressedMusicNeedsTheDevice) {
+    SoundPtr sound;
+    const LoadStatus status = Decode(SilentMp3(40), &sound);
+    if (GetParam() == Backend::kSilent) {
+        EXPECT_EQ(status, LoadStatus::kUndecodable);
+        return;
+    }
+    ASSERT_EQ(status, LoadStatus::kOk);
+    EXPECT_NEAR(sound->Seconds(), 40 * 1152 / 44100.0, 0.06);
+}
+
+INSTANTIATE_TEST_SUITE_P(BackEnds, DecodeOnBothBackEnds,
+                         ::testing::Values(Backend::kSilent, Backend::kSdl),
+                         [](const auto& backend) {
+                             return backend.param == Backend::kSdl ? "Sdl" : "Silent";
+                         });
+
+}  // namespace
