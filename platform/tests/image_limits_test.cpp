@@ -25,7 +25,7 @@ namespace {
 using namespace platform::image;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr int kSide = 2048;  // a square picture at the pixel limit
+constexpr int kW = 2048, kH = 1024;  // a picture at the pixel limit
 
 // ---- fixtures ----
 
@@ -235,7 +235,7 @@ int ExtraPeakMegabytes(const Bytes& file, bool expect_ok) {
     return WEXITSTATUS(status);
 }
 
-constexpr int kPictureMegabytes = 4 * kSide * kSide / (1024 * 1024);  // decoded: 16 MB
+constexpr int kPictureMegabytes = 4 * kW * kH / (1024 * 1024);  // decoded: 8 MB
 
 // ---- sizes beyond the limits ----
 
@@ -246,7 +246,7 @@ TEST(ImageLimits, PicturesBeyondThePixelLimitAreRefusedAsTooLarge) {
     const Bytes png_without_data = Png(16384, 4096, Deflate(Bytes(4, 0)));
     const Bytes progressive = WithFrameSize(Jpeg(16, 16, 3, Jpg::Progressive, false), 16384,
                                             4096);  // every scan stops early
-    const Bytes one_row_over = Bmp(kSide, kSide + 1, 8, 1, {0, 1});
+    const Bytes one_row_over = Bmp(kW, kH + 1, 8, 1, {0, 1});
     struct Case {
         const char* name;
         const Bytes* file;
@@ -266,13 +266,13 @@ TEST(ImageLimits, PicturesBeyondThePixelLimitAreRefusedAsTooLarge) {
 // ---- files too short for what they declare ----
 
 TEST(ImageLimits, DataTooShortForTheDeclaredPictureIsRefusedBeforeItIsAllocated) {
-    // 2048 × 2048 RGBA PNG: its 16 MB of rows need at least 16 KB of deflate data.
-    const Bytes png_without_data = Png(kSide, kSide, Deflate(Bytes(4, 0)));
-    // The same 16 × 16 progressive JPEG (519 bytes) declaring 2048 × 2048: 196,608 blocks need at
-    // least 24 KB of scan data.
-    const Bytes progressive = WithFrameSize(Jpeg(16, 16, 3, Jpg::Progressive, false), kSide, kSide);
+    // 2048 × 1024 RGBA PNG: its 8 MB of rows need at least 8 KB of deflate data.
+    const Bytes png_without_data = Png(kW, kH, Deflate(Bytes(4, 0)));
+    // The same 16 × 16 progressive JPEG (519 bytes) declaring 2048 × 1024: 98,304 blocks need at
+    // least 12 KB of scan data (24 KB as a baseline file).
+    const Bytes progressive = WithFrameSize(Jpeg(16, 16, 3, Jpg::Progressive, false), kW, kH);
     Bytes baseline = Jpeg(16, 16, 3, Jpg::Baseline, false);
-    baseline = WithFrameSize(baseline, kSide, kSide);
+    baseline = WithFrameSize(baseline, kW, kH);
     struct Case {
         const char* name;
         const Bytes* file;
@@ -285,28 +285,28 @@ TEST(ImageLimits, DataTooShortForTheDeclaredPictureIsRefusedBeforeItIsAllocated)
         EXPECT_EQ(why, LoadFailure::Damaged) << c.name;
         const int extra_mb = ExtraPeakMegabytes(*c.file, false);
         ASSERT_GE(extra_mb, 0) << c.name;
-        EXPECT_LT(extra_mb, kPictureMegabytes / 8) << c.name << ": the picture was allocated";
+        EXPECT_LT(extra_mb, kPictureMegabytes / 4) << c.name << ": the picture was allocated";
     }
 }
 
 TEST(ImageLimits, PngRowsStopAtTheFirstMissingOne) {
-    // 2048 × 2048 declared, enough image data bytes for the size check, but the deflate stream
+    // 2048 × 1024 declared, enough image data bytes for the size check, but the deflate stream
     // holds 64 rows: the decode fails at row 64 having touched those rows only.
-    Bytes idat = Deflate(ZeroRows(kSide, 64));
-    idat.resize(32 * 1024, 0);
-    const Bytes file = Png(kSide, kSide, idat);
+    Bytes idat = Deflate(ZeroRows(kW, 64));
+    idat.resize(16 * 1024, 0);
+    const Bytes file = Png(kW, kH, idat);
     Image image;
     LoadFailure why = LoadFailure::None;
     EXPECT_FALSE(DecodeImage(file.data(), file.size(), &image, &why));
     EXPECT_EQ(why, LoadFailure::Damaged);
     const int extra_mb = ExtraPeakMegabytes(file, false);
     ASSERT_GE(extra_mb, 0);
-    EXPECT_LT(extra_mb, kPictureMegabytes / 4) << "rows past the data were touched";
+    EXPECT_LT(extra_mb, kPictureMegabytes / 2) << "rows past the data were touched";
 
     // The whole picture's rows load.
-    const Bytes whole = Png(kSide, kSide, Deflate(ZeroRows(kSide, kSide)));
+    const Bytes whole = Png(kW, kH, Deflate(ZeroRows(kW, kH)));
     ASSERT_TRUE(DecodeImage(whole.data(), whole.size(), &image));
-    EXPECT_EQ(image.pixels.size(), static_cast<std::size_t>(kSide) * kSide);
+    EXPECT_EQ(image.pixels.size(), static_cast<std::size_t>(kW) * kH);
 }
 
 // ---- JPEG scan data that stops early ----
@@ -376,8 +376,8 @@ TEST(ImageLimits, RleDataEndingEarlyLeavesTheBackgroundWithinTheLimit) {
         int painted;  // pixels of the bottom row in colour 5
     };
     const Case cases[] = {
-        {"RLE8 end code only, at the limit", kSide, kSide, 8, 1, {0, 1}, 0},
-        {"RLE4 end code only, at the limit", kSide, kSide, 4, 2, {0, 1}, 0},
+        {"RLE8 end code only, at the limit", kW, kH, 8, 1, {0, 1}, 0},
+        {"RLE4 end code only, at the limit", kW, kH, 4, 2, {0, 1}, 0},
         {"RLE8 one run, then the end", 640, 480, 8, 1, {10, 5, 0, 1}, 10},
         {"RLE4 one run, then the end", 640, 480, 4, 2, {10, 0x55, 0, 1}, 10},
     };

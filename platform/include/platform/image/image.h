@@ -13,9 +13,10 @@
 namespace platform::image {
 
 // Largest width or height accepted (the software device's largest texture side), and largest
-// pixel count: 2048 × 2048, 16 MB of 32-bit pixels. The largest picture a game reads is 640 × 480.
+// pixel count: 2 Mi pixels (2048 × 1024, 1600 × 1200 ...), 8 MB decoded. The largest picture a
+// game reads is 640 × 480.
 inline constexpr int kMaxDimension = 16384;
-inline constexpr std::int64_t kMaxPixels = std::int64_t{2048} * 2048;
+inline constexpr std::int64_t kMaxPixels = std::int64_t{2048} * 1024;
 
 // Lowers the pixel-count cap (fuzzing keeps hostile headers from asking for huge buffers).
 void SetPixelLimit(std::int64_t max_pixels);
