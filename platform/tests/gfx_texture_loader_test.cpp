@@ -99,6 +99,18 @@ TEST_F(TextureLoader, FailuresLeaveNoTextureAndSayWhichFileAndWhy) {
     const std::vector<std::uint32_t> row(image::kMaxDimension + 1, 0xFF000000u);
     image::EncodePng({row.data(), image::kMaxDimension + 1, 1, image::kMaxDimension + 1}, false,
                      &wide);
+    // An RLE8 bitmap of 16384 × 4096 holding only its end code: refused before its 256 MB.
+    std::vector<std::uint8_t> rle;
+    const std::uint32_t black = 0xFF000000u;
+    image::EncodeBmp({&black, 1, 1, 1}, 8, &rle);
+    const std::uint32_t offset = rle[10];
+    for (int k = 0; k < 4; ++k) {
+        rle[18 + k] = static_cast<std::uint8_t>(16384 >> (8 * k));  // width
+        rle[22 + k] = static_cast<std::uint8_t>(4096 >> (8 * k));   // height
+    }
+    rle[30] = 1;  // RLE8
+    rle.resize(offset);
+    rle.insert(rle.end(), {0, 1});
     struct Case {
         std::string path;
         Result expected;
@@ -109,6 +121,7 @@ TEST_F(TextureLoader, FailuresLeaveNoTextureAndSayWhichFileAndWhy) {
         {(dir_ / "sub").string(), kErrNotFound, "the file cannot be read"},
         {Write("half.png", png), kErrInvalidData, "damaged or unsupported picture data"},
         {Write("wide.png", wide), kErrInvalidData, "too large"},
+        {Write("huge_rle.bmp", rle), kErrInvalidData, "too large"},
         {Write("text.bmp", {'h', 'e', 'l', 'l', 'o'}), kErrInvalidData,
          "not a PNG, JPEG, BMP or DDS picture"},
         {Write("empty.dds", {}), kErrInvalidData, "not a PNG, JPEG, BMP or DDS picture"}};

@@ -114,16 +114,19 @@ std::vector<std::uint32_t> ReadPalette(const ByteReader& in, const Header& h) {
     return palette;
 }
 
-// Decodes RLE8/RLE4 into palette indexes, bottom-up rows; pixels never written stay index 0.
-bool DecodeRle(const ByteReader& in, const Header& h, std::vector<std::uint8_t>* indexes) {
+// Decodes RLE8/RLE4 (bottom-up rows) into image, already sized: pixels the data never reaches
+// keep palette entry 0. The picture's size limit bounds the fill; the loop is bounded by the
+// data (at most 255 pixels per byte pair).
+bool DecodeRle(const ByteReader& in, const Header& h, const std::vector<std::uint32_t>& palette,
+               Image* image) {
     const std::int64_t w = h.width, rows = h.height;
-    indexes->assign(static_cast<std::size_t>(w * rows), 0);
+    std::fill(image->pixels.begin(), image->pixels.end(), palette[0]);
     std::size_t p = h.pixel_offset;
     std::int64_t x = 0, y = 0;
     const bool four = h.compression == kBiRle4;
     auto put = [&](std::uint8_t index) {
         if (x < w && y < rows) {
-            (*indexes)[static_cast<std::size_t>(y * w + x)] = index;
+            image->pixels[static_cast<std::size_t>((rows - 1 - y) * w + x)] = palette[index];
         }
         ++x;
     };
@@ -187,17 +190,9 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, Image* out) {
         h.bits <= 8 ? ReadPalette(in, h) : std::vector<std::uint32_t>{};
 
     if (h.compression == kBiRle8 || h.compression == kBiRle4) {
-        std::vector<std::uint8_t> indexes;
-        if (!DecodeRle(in, h, &indexes)) {
-            return false;
-        }
         PrepareImage(w, rows, &image);
-        for (int y = 0; y < rows; ++y) {
-            const int dst_row = rows - 1 - y;
-            for (int x = 0; x < w; ++x) {
-                image.pixels[static_cast<std::size_t>(dst_row) * w + x] =
-                    palette[indexes[static_cast<std::size_t>(y) * w + x]];
-            }
+        if (!DecodeRle(in, h, palette, &image)) {
+            return false;
         }
         image.source_format = SourceFormat::P8;
         *out = std::move(image);

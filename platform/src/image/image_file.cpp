@@ -74,6 +74,19 @@ void PrepareImage(int w, int h, Image* out) {
     out->pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0u);
 }
 
+void ReserveImage(int w, int h, Image* out) {
+    out->width = w;
+    out->height = h;
+    out->pixels.clear();
+    out->pixels.reserve(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+}
+
+std::uint32_t* AddRow(Image* out) {
+    const std::size_t at = out->pixels.size();
+    out->pixels.resize(at + static_cast<std::size_t>(out->width), 0u);
+    return out->pixels.data() + at;
+}
+
 FileFormat DetectFormat(const std::uint8_t* data, std::size_t size) {
     static const std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (size >= 8 && std::memcmp(data, kPng, 8) == 0) {

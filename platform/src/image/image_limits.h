@@ -14,4 +14,10 @@ bool TakeSizeRefusal();
 // Allocates out's pixel buffer for w × h (already checked) and sets the size fields.
 void PrepareImage(int w, int h, Image* out);
 
+// For decoders that produce rows in order: reserves room for w × h without touching it and sets
+// the size fields; AddRow appends one zeroed row and returns it. A file that fails part-way has
+// only touched the rows before the failure.
+void ReserveImage(int w, int h, Image* out);
+std::uint32_t* AddRow(Image* out);
+
 }  // namespace platform::image

@@ -14,6 +14,10 @@
 namespace platform::image {
 namespace {
 
+// More scans than any encoder writes (a full progression has about ten). Scans that code
+// nothing but end-of-band runs cost a few bytes each and a pass over a component's blocks.
+constexpr int kMaxScans = 100;
+
 struct ErrorManager {
     jpeg_error_mgr base;
     std::jmp_buf jump;
@@ -27,9 +31,34 @@ struct ErrorManager {
 
 void OnMessage(j_common_ptr cinfo, int level) {
     auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-    if (level < 0 && err->base.msg_code == JWRN_JPEG_EOF) {
-        err->truncated = true;  // libjpeg would pad the rest with grey; we refuse the file
+    // The file ran out, or a marker came where scan data should be: libjpeg would pad the rest
+    // with grey; we refuse the file.
+    if (level < 0 &&
+        (err->base.msg_code == JWRN_JPEG_EOF || err->base.msg_code == JWRN_HIT_MARKER)) {
+        err->truncated = true;
     }
+}
+
+void OnProgress(j_common_ptr cinfo) {
+    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans) {
+        OnError(cinfo);
+    }
+}
+
+// Huffman coding spends at least one bit on every block in the first scan that holds it (its DC
+// code), and sequential scans another on its end of block: a file shorter than that is missing
+// data. Arithmetic coding has no such floor; the size limits bound those files.
+bool DataCanHoldBlocks(const jpeg_decompress_struct& cinfo, std::size_t size) {
+    if (cinfo.arith_code) {
+        return true;
+    }
+    std::uint64_t blocks = 0;
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        blocks +=
+            std::uint64_t{cinfo.comp_info[c].width_in_blocks} * cinfo.comp_info[c].height_in_blocks;
+    }
+    const std::uint64_t bits_per_block = cinfo.progressive_mode ? 1 : 2;
+    return blocks * bits_per_block <= std::uint64_t{size} * 8;
 }
 
 void Silent(j_common_ptr) {}
@@ -51,31 +80,35 @@ std::uint32_t FromCmyk(const JSAMPLE* p, bool inverted) {
 
 // Everything that owns libjpeg state lives here, apart from locals touched after setjmp.
 // cmyk_row is owned by the caller: longjmp would skip a local's destructor.
-bool Decode(jpeg_decompress_struct* cinfo, ErrorManager* err, const std::uint8_t* data,
-            std::size_t size, Image* image, std::vector<JSAMPLE>* cmyk_row) {
+bool Decode(jpeg_decompress_struct* cinfo, ErrorManager* err, jpeg_progress_mgr* progress,
+            const std::uint8_t* data, std::size_t size, Image* image,
+            std::vector<JSAMPLE>* cmyk_row) {
     if (setjmp(err->jump) != 0) {
         return false;
     }
     jpeg_create_decompress(cinfo);
+    cinfo->progress = progress;
     jpeg_mem_src(cinfo, const_cast<unsigned char*>(data), static_cast<unsigned long>(size));
     if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK) {
         return false;
     }
-    if (!DimensionsAllowed(cinfo->image_width, cinfo->image_height)) {
+    if (!DimensionsAllowed(cinfo->image_width, cinfo->image_height) ||
+        !DataCanHoldBlocks(*cinfo, size)) {
         return false;
     }
     const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
     cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+    // A progressive or multi-scan file is read whole here, before any output row.
     jpeg_start_decompress(cinfo);
-    if (cinfo->output_width != cinfo->image_width || cinfo->output_height != cinfo->image_height) {
+    if (cinfo->output_width != cinfo->image_width || cinfo->output_height != cinfo->image_height ||
+        err->truncated) {
         return false;
     }
-    PrepareImage(static_cast<int>(cinfo->output_width), static_cast<int>(cinfo->output_height),
+    ReserveImage(static_cast<int>(cinfo->output_width), static_cast<int>(cinfo->output_height),
                  image);
     cmyk_row->resize(cmyk ? cinfo->output_width * 4 : 0);
     while (cinfo->output_scanline < cinfo->output_height) {
-        const std::size_t y = cinfo->output_scanline;
-        std::uint32_t* dst = image->pixels.data() + y * cinfo->output_width;
+        std::uint32_t* dst = AddRow(image);
         JSAMPROW row = cmyk ? cmyk_row->data() : reinterpret_cast<JSAMPROW>(dst);
         if (jpeg_read_scanlines(cinfo, &row, 1) != 1 || err->truncated) {
             return false;
@@ -105,9 +138,12 @@ bool DecodeJpeg(const std::uint8_t* data, std::size_t size, Image* out) {
     err.base.error_exit = OnError;
     err.base.emit_message = OnMessage;
     err.base.output_message = Silent;
+    jpeg_progress_mgr progress;
+    std::memset(&progress, 0, sizeof progress);
+    progress.progress_monitor = OnProgress;
     Image image;
     std::vector<JSAMPLE> cmyk_row;
-    const bool ok = Decode(&cinfo, &err, data, size, &image, &cmyk_row);
+    const bool ok = Decode(&cinfo, &err, &progress, data, size, &image, &cmyk_row);
     jpeg_destroy_decompress(&cinfo);
     if (!ok) {
         return false;

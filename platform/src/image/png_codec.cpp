@@ -33,13 +33,15 @@ std::uint32_t BigEndian32(const std::uint8_t* p) {
            std::uint32_t{p[3]};
 }
 
-// True when every chunk up to IEND has its data and CRC within the file. libpng allocates a
-// chunk's declared length before reading it and only warns when that length is absurd, so a
-// tiny file claiming a 2 GB chunk would cost that much memory and seconds before failing. A
-// file that ends before IEND is left to libpng, which stops at the missing bytes.
-bool ChunksFitInFile(const std::uint8_t* data, std::size_t size) {
+// True when every chunk up to IEND has its data and CRC within the file; *idat_bytes is the
+// length of its image data chunks. libpng allocates a chunk's declared length before reading it
+// and only warns when that length is absurd, so a tiny file claiming a 2 GB chunk would cost
+// that much memory and seconds before failing. A file that ends before IEND is left to libpng,
+// which stops at the missing bytes.
+bool ChunksFitInFile(const std::uint8_t* data, std::size_t size, std::uint64_t* idat_bytes) {
     constexpr std::size_t kHeader = 8, kCrc = 4;
     std::size_t at = 8;  // after the signature
+    *idat_bytes = 0;
     while (size - at >= kHeader) {
         const std::size_t length = BigEndian32(data + at);
         if (length > size - at - kHeader || kCrc > size - at - kHeader - length) {
@@ -48,9 +50,22 @@ bool ChunksFitInFile(const std::uint8_t* data, std::size_t size) {
         if (std::memcmp(data + at + 4, "IEND", 4) == 0) {
             break;
         }
+        if (std::memcmp(data + at + 4, "IDAT", 4) == 0) {
+            *idat_bytes += length;
+        }
         at += kHeader + length + kCrc;
     }
     return true;
+}
+
+// Deflate codes at most 258 bytes in 2 bits, so image data of n bytes inflates to at most
+// 1032 n bytes: a file whose image data chunks are shorter cannot hold the rows it declares.
+bool DataCanHoldRows(std::uint64_t idat_bytes, png_uint_32 width, png_uint_32 height,
+                     int bits_per_pixel) {
+    constexpr std::uint64_t kMaxDeflateRatio = 1032;
+    const std::uint64_t pixel_bytes =
+        std::uint64_t{width} * height * static_cast<std::uint64_t>(bits_per_pixel) / 8;
+    return idat_bytes * kMaxDeflateRatio >= pixel_bytes;
 }
 
 void OnError(png_structp png, png_const_charp) {
@@ -59,8 +74,8 @@ void OnError(png_structp png, png_const_charp) {
 void OnWarning(png_structp, png_const_charp) {}
 
 // The libpng calls between setjmp and the end; nothing with a destructor lives in this frame.
-bool ReadRows(png_structp png, png_infop info, MemorySource* source, Image* image,
-              std::vector<png_bytep>* rows) {
+bool ReadRows(png_structp png, png_infop info, MemorySource* source, std::uint64_t idat_bytes,
+              Image* image, std::vector<png_bytep>* rows) {
     if (setjmp(png_jmpbuf(png)) != 0) {
         return false;
     }
@@ -71,7 +86,9 @@ bool ReadRows(png_structp png, png_infop info, MemorySource* source, Image* imag
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
     const int color_type = png_get_color_type(png, info);
-    if (!DimensionsAllowed(width, height)) {
+    if (!DimensionsAllowed(width, height) ||
+        !DataCanHoldRows(idat_bytes, width, height,
+                         png_get_bit_depth(png, info) * png_get_channels(png, info))) {
         return false;
     }
     image->has_alpha =
@@ -89,13 +106,22 @@ bool ReadRows(png_structp png, png_infop info, MemorySource* source, Image* imag
     if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 4) {
         return false;
     }
-    PrepareImage(static_cast<int>(width), static_cast<int>(height), image);
-    rows->resize(height);
-    for (png_uint_32 y = 0; y < height; ++y) {
-        (*rows)[y] =
-            reinterpret_cast<png_bytep>(image->pixels.data() + static_cast<std::size_t>(y) * width);
+    if (png_get_interlace_type(png, info) == PNG_INTERLACE_NONE) {
+        // Row by row, so that data which stops early fails before the rest is touched.
+        ReserveImage(static_cast<int>(width), static_cast<int>(height), image);
+        for (png_uint_32 y = 0; y < height; ++y) {
+            png_read_row(png, reinterpret_cast<png_bytep>(AddRow(image)), nullptr);
+        }
+    } else {
+        // Every pass writes rows all over the picture.
+        PrepareImage(static_cast<int>(width), static_cast<int>(height), image);
+        rows->resize(height);
+        for (png_uint_32 y = 0; y < height; ++y) {
+            (*rows)[y] = reinterpret_cast<png_bytep>(image->pixels.data() +
+                                                     static_cast<std::size_t>(y) * width);
+        }
+        png_read_image(png, rows->data());
     }
-    png_read_image(png, rows->data());
     png_read_end(png, nullptr);
     return true;
 }
@@ -104,8 +130,9 @@ bool ReadRows(png_structp png, png_infop info, MemorySource* source, Image* imag
 
 bool DecodePng(const std::uint8_t* data, std::size_t size, Image* out) {
     *out = Image{};
+    std::uint64_t idat_bytes = 0;
     if (data == nullptr || size < 8 || png_sig_cmp(data, 0, 8) != 0 ||
-        !ChunksFitInFile(data, size)) {
+        !ChunksFitInFile(data, size, &idat_bytes)) {
         return false;
     }
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
@@ -120,7 +147,7 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, Image* out) {
     MemorySource source{data, size, 0};
     Image image;
     std::vector<png_bytep> rows;
-    const bool ok = ReadRows(png, info, &source, &image, &rows);
+    const bool ok = ReadRows(png, info, &source, idat_bytes, &image, &rows);
     png_destroy_read_struct(&png, &info, nullptr);
     if (!ok) {
         return false;

@@ -12,9 +12,11 @@
 
 namespace platform::image {
 
-// Largest width or height accepted, and largest pixel count (a 256 MB picture).
+// Largest width or height accepted (the software device's largest texture side), and largest
+// pixel count: 2 Mi pixels (2048 × 1024, 1600 × 1200 ...), 8 MB decoded. The largest picture a
+// game reads is 640 × 480.
 inline constexpr int kMaxDimension = 16384;
-inline constexpr std::int64_t kMaxPixels = std::int64_t{64} * 1024 * 1024;
+inline constexpr std::int64_t kMaxPixels = std::int64_t{2048} * 1024;
 
 // Lowers the pixel-count cap (fuzzing keeps hostile headers from asking for huge buffers).
 void SetPixelLimit(std::int64_t max_pixels);
