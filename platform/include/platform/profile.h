@@ -1,7 +1,9 @@
 #pragma once
 // Private-profile (.ini) files with the Windows meaning: sections in [brackets], "key=value"
 // lines, names compared without case, spaces around names and values trimmed. A missing file,
-// section or key reads as the caller's default. Paths are game paths (fs.h).
+// section or key reads as the caller's default, and so does a file over kRecordFileMaxBytes (fs.h),
+// which no write replaces. Each call reads the file once, in one pass up to the section it
+// needs. Paths are game paths (fs.h).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,8 +26,11 @@ std::string ReadProfileText(std::string_view section, std::string_view key,
 // Sets key=value. Creates the file and the section when missing; replaces the key's first
 // line in its section, or appends the key after the section's last entry; every other line
 // keeps its bytes. New lines end as the file's first line does (CR LF for a new file). The file
-// is replaced atomically. Refused (false, file unchanged): a line break in any name or value,
-// '=' in the key, ']' in the section, an empty key or section.
+// is replaced atomically. Refused (false, file unchanged), so that every write reads back as
+// written (names and value trimmed): a line break in any name or value, '=' in the key, ']' in
+// the section, an empty key or section, a key starting with '[' when the line would hold a ']'
+// (it would read as a section header); a file over the size bound, or one the write would take
+// over it; a file that is there but unreadable.
 bool WriteProfileText(std::string_view section, std::string_view key, std::string_view value,
                       std::string_view path);
 
