@@ -1,7 +1,5 @@
 #include "record_book.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -15,12 +13,13 @@ namespace {
 constexpr const char* kBestTimesFile = "save.dat";
 constexpr const char* kRankingFile = "ranking.dat";
 
+// A file over the record bound reads as missing.
 std::optional<std::string> ReadWhole(const char* path) {
-    std::ifstream in(platform::GamePath(path), std::ios::binary);
-    if (!in) {
+    std::string contents;
+    if (platform::ReadRecordFile(path, &contents) != platform::RecordRead::kRead) {
         return std::nullopt;
     }
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return contents;
 }
 
 void ShowSaveFailed(platform::WindowHandle owner) {
@@ -35,7 +34,7 @@ int RecordBook::Load() {
     ranking_.clear();
     if (const std::optional<std::string> ranking = ReadWhole(kRankingFile)) {
         ranking_ = ParseRanking(*ranking);
-    } else if (best && platform::ReplaceFileAtomically(kRankingFile, "9999")) {
+    } else if (best && platform::ReplaceRecordFile(kRankingFile, "9999")) {
         ranking_.push_back(kNoRecord);
     }
     return best ? 0 : -1;
@@ -53,13 +52,13 @@ int RecordBook::Save(const std::array<float, kStageCount>& run_stages, float run
         best_.splits = run_stages;
         best_.best_total = run_total;
     }
-    if (!platform::ReplaceFileAtomically(kBestTimesFile, FormatBestTimes(best_))) {
+    if (!platform::ReplaceRecordFile(kBestTimesFile, FormatBestTimes(best_))) {
         ShowSaveFailed(owner);
     }
     SortRanking(&ranking_);
     int place = 0;
     const std::string ranking = FormatRankingWith(ranking_, run_total, &place);
-    if (!platform::ReplaceFileAtomically(kRankingFile, ranking)) {
+    if (!platform::ReplaceRecordFile(kRankingFile, ranking)) {
         ShowSaveFailed(owner);
         return 0;
     }

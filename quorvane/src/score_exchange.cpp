@@ -1,8 +1,6 @@
 #include "score_exchange.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "log_writer.h"
 #include "platform/fs.h"
@@ -29,19 +27,12 @@ platform::net::FtpAccount AccountFromSettings() {
 }
 
 bool ReadWhole(const std::string& path, std::string* contents) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::stringstream s;
-    s << in.rdbuf();
-    *contents = s.str();
-    return true;
+    return platform::ReadRecordFile(path, contents) == platform::RecordRead::kRead;
 }
 
 // The server's copy in a working file beside score.dat, its PlayCount raised by one.
 bool PrepareCopy(const std::string& copy, const std::string& downloaded) {
-    if (!platform::ReplaceFileAtomically(copy, downloaded)) {
+    if (!platform::ReplaceRecordFile(copy, downloaded)) {
         return false;
     }
     if (platform::ReadProfileText("network", "PlayCount", "", 32, copy).empty()) {
@@ -77,7 +68,7 @@ int ScoreExchange::Download() {
     std::string received;
     std::string prepared;
     if (!session_.Get(kRemoteName, &received) || !PrepareCopy(copy, received) ||
-        !ReadWhole(copy, &prepared) || !platform::ReplaceFileAtomically(local, prepared)) {
+        !ReadWhole(copy, &prepared) || !platform::ReplaceRecordFile(local, prepared)) {
         std::error_code ignored;
         std::filesystem::remove(copy, ignored);
         LogWriter("ローカルファイルの更新に失敗しました");
@@ -118,7 +109,7 @@ int ScoreExchange::Upload(const std::function<void()>& idle) {
     const bool sent = ReadWhole(copy, &merged) && session_.Put(kRemoteUpload, merged) &&
                       session_.Rename(kRemoteUpload, kRemoteName);
     std::filesystem::remove(copy, ignored);
-    if (!sent || !platform::ReplaceFileAtomically(local, merged)) {
+    if (!sent || !platform::ReplaceRecordFile(local, merged)) {
         LogWriter("スコアのアップロードに失敗");
         return -2;
     }
