@@ -1,11 +1,14 @@
 // libFuzzer entry: a private-profile write on arbitrary file contents. Input: section, key, value,
 // a second section and key, each ended by NUL, then the contents. A write that is not refused
 // reads back as the trimmed value, leaves the second lookup as it was (unless it names the same
-// key), and writing it again changes nothing.
+// key), and writing it again changes nothing. Setting the first key, the second key and the first
+// key again in one pass gives what the three writes in order give.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/profile.h"
 #include "profile/profile_lines.h"
@@ -37,6 +40,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view other_section = Field(&input);
     const std::string_view other_key = Field(&input);
     const std::string_view contents = input;
+
+    const std::vector<std::pair<std::string, std::string>> entries = {
+        {std::string(key), std::string(value)},
+        {std::string(other_key), std::string(other_key)},
+        {std::string(key), std::string(value)}};
+    std::string in_order(contents);
+    for (const auto& [k, v] : entries) {
+        std::string next;
+        if (profile::UpdateProfile(in_order, section, k, v, &next)) {
+            in_order = std::move(next);
+        }
+    }
+    if (profile::UpdateProfileMany(contents, section, entries) != in_order) {
+        std::abort();
+    }
 
     std::string written;
     if (!profile::UpdateProfile(contents, section, key, value, &written)) {

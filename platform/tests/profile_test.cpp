@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/fs.h"
 #include "platform/profile.h"
@@ -177,6 +179,24 @@ TEST_F(Profile, AcceptedWritesReadBackAsWritten) {
         EXPECT_EQ(ReadProfileText(c.section, c.key, "none", 64, path), c.read)
             << c.key << "=" << c.value;
         EXPECT_EQ(ReadProfileInt("e", "k0", -1, path), 1) << c.key << "=" << c.value;
+    }
+}
+
+// Many keys set in one pass give what the writes one by one give.
+TEST_F(Profile, ManyValuesSetAtOnceMatchTheWritesInOrder) {
+    const std::vector<std::pair<std::string, std::string>> entries = {
+        {"s1", "900"}, {"new", "1"}, {"bad\n", "x"}, {"S1", "950"}, {"[x", "]"}, {"two", "2"}};
+    for (const std::string before :
+         {"", "[score]\r\ns1=700\r\ns2=50\r\n\r\n[network]\r\nPlayCount=4\r\n", "[score]\ns1=1",
+          "[other]\nk=1\r"}) {
+        Put(before);
+        for (const auto& [key, value] : entries) {
+            WriteProfileText("score", key, value, path);
+        }
+        std::string contents = before;
+        platform::SetProfileValues(&contents, "score", entries);
+        EXPECT_EQ(contents, Contents()) << before;
+        EXPECT_EQ(ReadProfileInt("score", "s1", -1, path), 950) << before;
     }
 }
 

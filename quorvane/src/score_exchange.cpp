@@ -101,12 +101,13 @@ int ScoreExchange::Upload(const std::function<void()>& idle) {
         return -2;
     }
     LogWriter("ローカルスコアを更新しました");
-    // This machine's scores win for the keys it holds; keys only the server has stay.
-    for (const auto& [key, value] : SectionEntries(mine, "score")) {
-        platform::WriteProfileText("score", key, value, copy);
-    }
+    // This machine's scores win for the keys it holds; keys only the server has stay. Merged in
+    // memory: a file write per key would cost a replace each.
+    const bool read = ReadWhole(copy, &merged);
+    platform::SetProfileValues(&merged, "score", SectionEntries(mine, "score"));
     idle();
-    const bool sent = ReadWhole(copy, &merged) && session_.Put(kRemoteUpload, merged) &&
+    const bool sent = read && merged.size() <= platform::kRecordFileMaxBytes &&
+                      session_.Put(kRemoteUpload, merged) &&
                       session_.Rename(kRemoteUpload, kRemoteName);
     std::filesystem::remove(copy, ignored);
     if (!sent || !platform::ReplaceRecordFile(local, merged)) {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -33,6 +35,12 @@ std::string ReadProfileText(std::string_view section, std::string_view key,
 // over it; a file that is there but unreadable.
 bool WriteProfileText(std::string_view section, std::string_view key, std::string_view value,
                       std::string_view path);
+
+// WriteProfileText for many keys of one section on contents in memory, in one pass: contents
+// as those writes in order would leave them (a key given twice takes its last value; entries a
+// write would refuse are skipped). The size bound is the caller's to check before writing.
+void SetProfileValues(std::string* contents, std::string_view section,
+                      const std::vector<std::pair<std::string, std::string>>& entries);
 
 // The lookup behind the readers, on file contents already in memory (for the fuzz target).
 // Returns false when the section or key is missing; value is the trimmed text.

@@ -75,6 +75,11 @@ std::string ReadProfileText(std::string_view section, std::string_view key,
     return value;
 }
 
+void SetProfileValues(std::string* contents, std::string_view section,
+                      const std::vector<std::pair<std::string, std::string>>& entries) {
+    *contents = profile::UpdateProfileMany(*contents, section, entries);
+}
+
 bool WriteProfileText(std::string_view section, std::string_view key, std::string_view value,
                       std::string_view path) {
     std::string contents;

@@ -2,6 +2,8 @@
 // The writer's work on file contents in memory: WriteProfileText is this plus the file.
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace platform::profile {
 
@@ -10,5 +12,10 @@ namespace platform::profile {
 // as written.
 bool UpdateProfile(std::string_view contents, std::string_view section, std::string_view key,
                    std::string_view value, std::string* out);
+
+// contents as UpdateProfile called for each entry in order, skipping those it refuses, would
+// leave them; one pass over contents.
+std::string UpdateProfileMany(std::string_view contents, std::string_view section,
+                              const std::vector<std::pair<std::string, std::string>>& entries);
 
 }  // namespace platform::profile
