@@ -1,6 +1,7 @@
 // Game paths and the atomic replacement of record files.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -142,6 +143,60 @@ TEST_F(AtomicReplace, SaveAfterKilledSavesLeavesNoTemporaryBehind) {
     std::vector<std::string> left = TemporariesInData();
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{other, live}));
+}
+
+// Record files are read whole up to the bound; anything that is not a readable regular file
+// reads as missing, a larger one as over-size with one stderr line per path.
+TEST_F(AtomicReplace, RecordFilesAreReadWholeUpToTheBound) {
+    using platform::RecordRead;
+    const std::size_t max = platform::kRecordFileMaxBytes;
+    std::ofstream(dir / "data/empty.txt").flush();
+    std::ofstream(dir / "data/small.txt") << "a,1\n";
+    std::ofstream(dir / "data/at.txt", std::ios::binary) << std::string(max, '\n');
+    std::ofstream(dir / "data/over.txt", std::ios::binary) << std::string(max + 1, '\n');
+    fs::create_directories(dir / "data/folder");
+    ASSERT_EQ(mkfifo((dir / "data/fifo").c_str(), 0644), 0);  // would block a plain open
+    struct Case {
+        const char* path;
+        RecordRead result;
+        std::size_t size;
+    };
+    const Case cases[] = {
+        {"data\\missing.txt", RecordRead::kMissing, 0},
+        {"data\\folder", RecordRead::kUnreadable, 0},
+        {"data\\fifo", RecordRead::kUnreadable, 0},
+        {"", RecordRead::kMissing, 0},
+        {"data\\empty.txt", RecordRead::kRead, 0},
+        {"data\\small.txt", RecordRead::kRead, 4},
+        {"data\\at.txt", RecordRead::kRead, max},
+        {"data\\over.txt", RecordRead::kOversize, 0},
+    };
+    for (const Case& c : cases) {
+        std::string contents = "stale";
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(platform::ReadRecordFile(c.path, &contents), c.result) << c.path;
+        EXPECT_EQ(platform::ReadRecordFile(c.path, &contents), c.result) << c.path;
+        const std::string printed = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(contents.size(), c.size) << c.path;
+        if (c.result == RecordRead::kOversize) {
+            EXPECT_EQ(printed, "data/over.txt: over 1048576 bytes, not read\n");  // once
+        } else {
+            EXPECT_EQ(printed, "") << c.path;
+        }
+    }
+}
+
+TEST_F(AtomicReplace, RecordFilesOverTheBoundAreNeitherReplacedNorWritten) {
+    const std::size_t max = platform::kRecordFileMaxBytes;
+    const std::string over(max + 1, 'o');
+    std::ofstream(dir / "data/over.txt", std::ios::binary) << over;
+    EXPECT_FALSE(platform::ReplaceRecordFile("data\\over.txt", "new\n"));
+    EXPECT_TRUE(ReadAll(dir / "data/over.txt") == over);
+    EXPECT_FALSE(platform::ReplaceRecordFile("data\\score.txt", over));
+    EXPECT_FALSE(fs::exists(dir / "data/score.txt"));
+    EXPECT_TRUE(platform::ReplaceRecordFile("data\\score.txt", std::string(max, 'x')));
+    EXPECT_EQ(fs::file_size(dir / "data/score.txt"), max);
+    EXPECT_EQ(FilesInData(), 2u);
 }
 
 TEST_F(AtomicReplace, MissingDirectoryFails) {

@@ -3,10 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/fs.h"
 #include "platform/profile.h"
@@ -147,11 +150,90 @@ TEST_F(Profile, RefusedWritesLeaveTheFileAlone) {
     const Case cases[] = {
         {"d", "k", "1\n2"}, {"d", "k", "1\r2"}, {"d", "k\nj", "1"}, {"d\r", "x", "1"},
         {"d", "a=b", "1"},  {"d]", "k", "1"},   {"d", "", "1"},     {"", "k", "1"},
+        {"d", "[x", "1]"},  {"d", "[x]", "1"},  {"d", " [x", "]"},
     };
     for (const Case& c : cases) {
         Put(before);
         EXPECT_FALSE(WriteProfileText(c.section, c.key, c.value, path)) << c.key << "=" << c.value;
         EXPECT_EQ(Contents(), before);
+    }
+}
+
+TEST_F(Profile, AcceptedWritesReadBackAsWritten) {
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+        const char* read;
+    };
+    const Case cases[] = {
+        {"d", "[x", "1", "1"},           // a bracket alone does not make a header
+        {"d", "x]", "[1]", "[1]"},       // nor a line that does not start with one
+        {"d", "k", "a=b", "a=b"},        // the key ends at the first '='
+        {"[d", "k", "1", "1"},           // header "[[d]"
+        {"d", "k", " \t v w\t ", "v w"}  // trimmed
+    };
+    for (const Case& c : cases) {
+        Put("[d]\r\nk0=0\r\n[e]\r\nk0=1\r\n");
+        ASSERT_TRUE(WriteProfileText(c.section, c.key, c.value, path)) << c.key << "=" << c.value;
+        EXPECT_EQ(ReadProfileText(c.section, c.key, "none", 64, path), c.read)
+            << c.key << "=" << c.value;
+        EXPECT_EQ(ReadProfileInt("e", "k0", -1, path), 1) << c.key << "=" << c.value;
+    }
+}
+
+// Many keys set in one pass give what the writes one by one give.
+TEST_F(Profile, ManyValuesSetAtOnceMatchTheWritesInOrder) {
+    const std::vector<std::pair<std::string, std::string>> entries = {
+        {"s1", "900"}, {"new", "1"}, {"bad\n", "x"}, {"S1", "950"}, {"[x", "]"}, {"two", "2"}};
+    for (const std::string before :
+         {"", "[score]\r\ns1=700\r\ns2=50\r\n\r\n[network]\r\nPlayCount=4\r\n", "[score]\ns1=1",
+          "[other]\nk=1\r"}) {
+        Put(before);
+        for (const auto& [key, value] : entries) {
+            WriteProfileText("score", key, value, path);
+        }
+        std::string contents = before;
+        platform::SetProfileValues(&contents, "score", entries);
+        EXPECT_EQ(contents, Contents()) << before;
+        EXPECT_EQ(ReadProfileInt("score", "s1", -1, path), 950) << before;
+    }
+}
+
+// A file over the bound is not read: its keys give the defaults, a line on stderr names it, and
+// no write replaces it. One at the bound reads as usual.
+TEST_F(Profile, AFileOverTheSizeBoundReadsAsAbsentAndIsNeverRewritten) {
+    const std::string entry = "[dialog]\nLOG=5\nNAME=me\n";
+    struct Case {
+        const char* name;
+        std::string contents;
+        bool read;
+    };
+    const Case cases[] = {
+        {"at the bound", std::string(platform::kRecordFileMaxBytes - entry.size(), '\n') + entry,
+         true},
+        {"one byte over",
+         std::string(platform::kRecordFileMaxBytes + 1 - entry.size(), '\n') + entry, false},
+        {"16 MB of line breaks", entry + std::string(std::size_t{16} << 20, '\n'), false},
+    };
+    for (const Case& c : cases) {
+        path = (dir / (std::string(c.name) + ".ini")).string();  // the line comes once per path
+        Put(c.contents);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(ReadProfileInt("dialog", "LOG", 80, path), c.read ? 5 : 80) << c.name;
+        EXPECT_EQ(ReadProfileText("dialog", "NAME", "def", 50, path), c.read ? "me" : "def")
+            << c.name;
+        const bool written = WriteProfileText("dialog", "WINDOWMODE", "1", path);
+        const std::string printed = ::testing::internal::GetCapturedStderr();
+        if (c.read) {
+            EXPECT_EQ(printed, "") << c.name;
+            EXPECT_FALSE(written) << c.name << ": the file would pass the bound";
+        } else {
+            EXPECT_FALSE(written) << c.name;
+            EXPECT_NE(printed.find(path), std::string::npos) << c.name;
+            EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << c.name;
+        }
+        EXPECT_TRUE(Contents() == c.contents) << c.name;
     }
 }
 

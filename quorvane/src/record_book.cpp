@@ -6,7 +6,6 @@
 #include "platform/fs.h"
 #include "platform/load_report.h"
 #include "platform/message_box.h"
-#include "whole_file.h"
 
 namespace quorvane {
 
@@ -15,13 +14,18 @@ namespace {
 constexpr const char* kBestTimesFile = "save.dat";
 constexpr const char* kRankingFile = "ranking.dat";
 
-// A record file that is there but cannot be read is taken as missing, and said on stderr.
-std::optional<std::string> ReadRecords(const char* path, platform::image::LoadFailure* why) {
-    std::optional<std::string> text = ReadWholeFile(path, why);
-    if (!text && *why != platform::image::LoadFailure::Missing) {
-        platform::ReportLoadFailure("records", path, platform::image::Describe(*why));
+// A record file that is there but cannot be read is taken as missing, and said on stderr (an
+// over-size one is said by the reader).
+std::optional<std::string> ReadRecords(const char* path, platform::RecordRead* result) {
+    std::string contents;
+    *result = platform::ReadRecordFile(path, &contents);
+    if (*result == platform::RecordRead::kUnreadable) {
+        platform::ReportLoadFailure("records", path, "the file cannot be read");
     }
-    return text;
+    if (*result != platform::RecordRead::kRead) {
+        return std::nullopt;
+    }
+    return contents;
 }
 
 void ShowSaveFailed(platform::WindowHandle owner) {
@@ -31,14 +35,14 @@ void ShowSaveFailed(platform::WindowHandle owner) {
 }  // namespace
 
 int RecordBook::Load() {
-    platform::image::LoadFailure why = platform::image::LoadFailure::None;
-    const std::optional<std::string> best = ReadRecords(kBestTimesFile, &why);
+    platform::RecordRead result = platform::RecordRead::kMissing;
+    const std::optional<std::string> best = ReadRecords(kBestTimesFile, &result);
     best_ = best ? ParseBestTimes(*best) : BestTimes();
     ranking_.clear();
-    if (const std::optional<std::string> ranking = ReadRecords(kRankingFile, &why)) {
+    if (const std::optional<std::string> ranking = ReadRecords(kRankingFile, &result)) {
         ranking_ = ParseRanking(*ranking);
-    } else if (best && why == platform::image::LoadFailure::Missing &&
-               platform::ReplaceFileAtomically(kRankingFile, "9999")) {
+    } else if (best && result == platform::RecordRead::kMissing &&
+               platform::ReplaceRecordFile(kRankingFile, "9999")) {
         // Only a missing ranking is created: one that is there but unreadable is left alone.
         ranking_.push_back(kNoRecord);
     }
@@ -57,13 +61,13 @@ int RecordBook::Save(const std::array<float, kStageCount>& run_stages, float run
         best_.splits = run_stages;
         best_.best_total = run_total;
     }
-    if (!platform::ReplaceFileAtomically(kBestTimesFile, FormatBestTimes(best_))) {
+    if (!platform::ReplaceRecordFile(kBestTimesFile, FormatBestTimes(best_))) {
         ShowSaveFailed(owner);
     }
     SortRanking(&ranking_);
     int place = 0;
     const std::string ranking = FormatRankingWith(ranking_, run_total, &place);
-    if (!platform::ReplaceFileAtomically(kRankingFile, ranking)) {
+    if (!platform::ReplaceRecordFile(kRankingFile, ranking)) {
         ShowSaveFailed(owner);
         return 0;
     }

@@ -1,8 +1,6 @@
 #include "score_exchange.h"
 
 #include <filesystem>
-#include <optional>
-#include <utility>
 
 #include "log_writer.h"
 #include "platform/fs.h"
@@ -10,7 +8,6 @@
 #include "score_entries.h"
 #include "score_file.h"
 #include "settings_file.h"
-#include "whole_file.h"
 
 namespace quorvane {
 namespace {
@@ -30,17 +27,12 @@ platform::net::FtpAccount AccountFromSettings() {
 }
 
 bool ReadWhole(const std::string& path, std::string* contents) {
-    std::optional<std::string> bytes = ReadWholeFile(path);
-    if (!bytes) {
-        return false;
-    }
-    *contents = std::move(*bytes);
-    return true;
+    return platform::ReadRecordFile(path, contents) == platform::RecordRead::kRead;
 }
 
 // The server's copy in a working file beside score.dat, its PlayCount raised by one.
 bool PrepareCopy(const std::string& copy, const std::string& downloaded) {
-    if (!platform::ReplaceFileAtomically(copy, downloaded)) {
+    if (!platform::ReplaceRecordFile(copy, downloaded)) {
         return false;
     }
     if (platform::ReadProfileText("network", "PlayCount", "", 32, copy).empty()) {
@@ -76,7 +68,7 @@ int ScoreExchange::Download() {
     std::string received;
     std::string prepared;
     if (!session_.Get(kRemoteName, &received) || !PrepareCopy(copy, received) ||
-        !ReadWhole(copy, &prepared) || !platform::ReplaceFileAtomically(local, prepared)) {
+        !ReadWhole(copy, &prepared) || !platform::ReplaceRecordFile(local, prepared)) {
         std::error_code ignored;
         std::filesystem::remove(copy, ignored);
         LogWriter("ローカルファイルの更新に失敗しました");
@@ -109,15 +101,16 @@ int ScoreExchange::Upload(const std::function<void()>& idle) {
         return -2;
     }
     LogWriter("ローカルスコアを更新しました");
-    // This machine's scores win for the keys it holds; keys only the server has stay.
-    for (const auto& [key, value] : SectionEntries(mine, "score")) {
-        platform::WriteProfileText("score", key, value, copy);
-    }
+    // This machine's scores win for the keys it holds; keys only the server has stay. Merged in
+    // memory: a file write per key would cost a replace each.
+    const bool read = ReadWhole(copy, &merged);
+    platform::SetProfileValues(&merged, "score", SectionEntries(mine, "score"));
     idle();
-    const bool sent = ReadWhole(copy, &merged) && session_.Put(kRemoteUpload, merged) &&
+    const bool sent = read && merged.size() <= platform::kRecordFileMaxBytes &&
+                      session_.Put(kRemoteUpload, merged) &&
                       session_.Rename(kRemoteUpload, kRemoteName);
     std::filesystem::remove(copy, ignored);
-    if (!sent || !platform::ReplaceFileAtomically(local, merged)) {
+    if (!sent || !platform::ReplaceRecordFile(local, merged)) {
         LogWriter("スコアのアップロードに失敗");
         return -2;
     }

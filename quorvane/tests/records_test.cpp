@@ -264,6 +264,35 @@ TEST_F(RecordBookTest, AFileThatCannotBeReadIsTakenAsMissing) {
     EXPECT_EQ(host.MessageBoxesShown().size(), 3u);
 }
 
+// A record file over the size bound reads as missing, and no load or save replaces it: saving
+// fails as a write does, with the box.
+TEST_F(RecordBookTest, RecordFilesOverTheSizeBoundReadAsMissingAndAreKept) {
+    const std::string over(platform::kRecordFileMaxBytes + 1, '\n');
+    struct Case {
+        const char* save;
+        const char* ranking;
+        int load;
+        std::vector<float> list;
+    };
+    const Case cases[] = {
+        {nullptr, "100.000\n", -1, {100.0f}},  // save.dat over the bound
+        {"", nullptr, 0, {}},                  // ranking.dat over it: not created with 9999
+    };
+    for (const Case& c : cases) {
+        const std::string save = c.save != nullptr ? c.save : over;
+        const std::string ranking = c.ranking != nullptr ? c.ranking : over;
+        WriteFile("save.dat", save);
+        WriteFile("ranking.dat", ranking);
+        EXPECT_EQ(book.Load(), c.load);
+        EXPECT_FLOAT_EQ(book.Best().best_total, kNoRecord);
+        EXPECT_EQ(book.Ranking(), c.list);
+        const std::size_t boxes = host.MessageBoxesShown().size();
+        book.Save(Stages(1.0f), 55.0f, kStageCount, nullptr);
+        EXPECT_EQ(host.MessageBoxesShown().size(), boxes + 1);
+        EXPECT_TRUE(ReadFile(c.save != nullptr ? "ranking.dat" : "save.dat") == over);
+    }
+}
+
 // A comma-decimal locale built into the test's own folder: records still use '.'.
 TEST_F(RecordBookTest, ACommaDecimalLocaleChangesNoRecord) {
     const std::filesystem::path locales = Dir() / "locales";

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "engine_harness.h"
+#include "platform/fs.h"
 #include "platform/profile.h"
 #include "platform/text/encoding.h"
 #include "settings_file.h"
@@ -208,6 +209,26 @@ TEST_F(ScoreExchangeTest, DroppedTransfersLoseNoFile) {
     EXPECT_EQ(engine->UploadScores(), -2);  // its download is cut
     EXPECT_EQ(ReadFile("score.dat"), local);
     EXPECT_EQ(ServerFile(), remote);
+    EXPECT_TRUE(Has(Log(), "ローカルファイルの更新に失敗しました"));
+}
+
+// A server file over the record bound: the transfer stops there and both exchanges fail as a cut
+// transfer does.
+TEST_F(ScoreExchangeTest, AServerFileOverTheSizeBoundIsNotTaken) {
+    std::string remote = "[score]\ns1=700\n";
+    remote += std::string(platform::kRecordFileMaxBytes + 1 - remote.size(), ';');
+    const std::string local = "[score]\ns1=900\n";
+    WriteFile(server_dir + "/score.dat", remote);
+    WriteFile("score.dat", local);
+    StartServer();
+    ASSERT_EQ(engine->ConnectScoreServer(), 0);
+    EXPECT_EQ(engine->DownloadScores(), -2);
+    EXPECT_EQ(engine->UploadScores(), -2);
+    EXPECT_EQ(ReadFile("score.dat"), local);
+    EXPECT_TRUE(ServerFile() == remote);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(server_dir),
+                            std::filesystem::directory_iterator()),
+              1);  // nothing uploaded
     EXPECT_TRUE(Has(Log(), "ローカルファイルの更新に失敗しました"));
 }
 

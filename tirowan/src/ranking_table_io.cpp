@@ -1,4 +1,5 @@
-#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "platform/fs.h"
 #include "ranking_table.h"
@@ -7,15 +8,16 @@ namespace tirowan {
 
 void RankingTable::Load(const char* path) {
     Clear();
-    std::ifstream in(platform::GamePath(path), std::ios::binary);
-    if (!in) {
+    std::string contents;
+    if (platform::ReadRecordFile(path, &contents) != platform::RecordRead::kRead) {
         return;
     }
+    std::istringstream in(std::move(contents));
     entries_ = ReadRankingEntries(in);
 }
 
 bool RankingTable::Save(const char* path) const {
-    return platform::ReplaceFileAtomically(path, FormatRankingEntries(entries_));
+    return platform::ReplaceRecordFile(path, FormatRankingEntries(entries_));
 }
 
 }  // namespace tirowan

@@ -56,6 +56,21 @@ TEST_F(RankingTableFile, AMissingFileReadsAsAnEmptyTable) {
     EXPECT_EQ(table.GetCount(), 0);
 }
 
+// Over the size bound the file reads as empty, and saving the round's entry leaves it as it was.
+TEST_F(RankingTableFile, AFileOverTheSizeBoundReadsAsEmptyAndIsKept) {
+    std::string text;
+    while (text.size() <= platform::kRecordFileMaxBytes) {
+        text += "AAAAAAAA,1000\n";
+    }
+    Write(native_, text);
+    RankingTable table;
+    table.Load(path_.c_str());
+    EXPECT_EQ(table.GetCount(), 0);
+    table.Add(Entry("NEWCOMER", 9000));
+    EXPECT_FALSE(table.Save(path_.c_str()));
+    EXPECT_TRUE(Slurp(native_) == text);
+}
+
 TEST_F(RankingTableFile, LoadKeepsFileOrderAndAddThenSaveWritesTheSortedTable) {
     // Fourteen lines, already sorted, then one more round's entry.
     std::string text;

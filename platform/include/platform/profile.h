@@ -1,11 +1,15 @@
 #pragma once
 // Private-profile (.ini) files with the Windows meaning: sections in [brackets], "key=value"
 // lines, names compared without case, spaces around names and values trimmed. A missing file,
-// section or key reads as the caller's default. Paths are game paths (fs.h).
+// section or key reads as the caller's default, and so does a file over kRecordFileMaxBytes (fs.h),
+// which no write replaces. Each call reads the file once, in one pass up to the section it
+// needs. Paths are game paths (fs.h).
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -24,10 +28,19 @@ std::string ReadProfileText(std::string_view section, std::string_view key,
 // Sets key=value. Creates the file and the section when missing; replaces the key's first
 // line in its section, or appends the key after the section's last entry; every other line
 // keeps its bytes. New lines end as the file's first line does (CR LF for a new file). The file
-// is replaced atomically. Refused (false, file unchanged): a line break in any name or value,
-// '=' in the key, ']' in the section, an empty key or section.
+// is replaced atomically. Refused (false, file unchanged), so that every write reads back as
+// written (names and value trimmed): a line break in any name or value, '=' in the key, ']' in
+// the section, an empty key or section, a key starting with '[' when the line would hold a ']'
+// (it would read as a section header); a file over the size bound, or one the write would take
+// over it; a file that is there but unreadable.
 bool WriteProfileText(std::string_view section, std::string_view key, std::string_view value,
                       std::string_view path);
+
+// WriteProfileText for many keys of one section on contents in memory, in one pass: contents
+// as those writes in order would leave them (a key given twice takes its last value; entries a
+// write would refuse are skipped). The size bound is the caller's to check before writing.
+void SetProfileValues(std::string* contents, std::string_view section,
+                      const std::vector<std::pair<std::string, std::string>>& entries);
 
 // The lookup behind the readers, on file contents already in memory (for the fuzz target).
 // Returns false when the section or key is missing; value is the trimmed text.

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/fs.h"
+
 namespace platform::net {
 namespace {
 
@@ -15,9 +17,16 @@ void GlobalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// Downloads are record files: a transfer that passes their bound is stopped (returning less
+// than was handed over makes libcurl end it with a write error).
 std::size_t Collect(char* data, std::size_t size, std::size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
+    auto* received = static_cast<std::string*>(user);
+    const std::size_t n = size * count;
+    if (n > kRecordFileMaxBytes - received->size()) {
+        return 0;
+    }
+    received->append(data, n);
+    return n;
 }
 
 struct Source {

@@ -17,26 +17,20 @@ std::string_view LineText(std::string_view contents, const Line& line) {
 
 }  // namespace
 
-std::vector<Line> SplitLines(std::string_view contents) {
-    std::vector<Line> lines;
-    std::size_t pos = 0;
-    while (pos < contents.size()) {
-        Line line;
-        line.begin = pos;
-        const std::size_t brk = contents.find_first_of("\r\n", pos);
-        if (brk == std::string_view::npos) {
-            line.text_end = line.end = contents.size();
-        } else {
-            // LF, CR LF, or a CR of its own
-            line.text_end = brk;
-            const bool crlf =
-                contents[brk] == '\r' && brk + 1 < contents.size() && contents[brk + 1] == '\n';
-            line.end = brk + (crlf ? 2 : 1);
-        }
-        lines.push_back(line);
-        pos = line.end;
+Line LineAt(std::string_view contents, std::size_t pos) {
+    Line line;
+    line.begin = pos;
+    const std::size_t brk = contents.find_first_of("\r\n", pos);
+    if (brk == std::string_view::npos) {
+        line.text_end = line.end = contents.size();
+    } else {
+        // LF, CR LF, or a CR of its own
+        line.text_end = brk;
+        const bool crlf =
+            contents[brk] == '\r' && brk + 1 < contents.size() && contents[brk + 1] == '\n';
+        line.end = brk + (crlf ? 2 : 1);
     }
-    return lines;
+    return line;
 }
 
 std::string_view Trim(std::string_view text) {
@@ -84,23 +78,41 @@ bool KeyValue(std::string_view line, std::string_view* key, std::string_view* va
     return !key->empty();
 }
 
-bool FindSection(std::string_view contents, const std::vector<Line>& lines, std::string_view name,
-                 std::size_t* header, std::size_t* last) {
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::string_view found;
-        if (!SectionName(LineText(contents, lines[i]), &found) || !EqualNoCase(found, name)) {
+KeyPlace FindKey(std::string_view contents, std::string_view section, std::string_view key) {
+    section = Trim(section);
+    key = Trim(key);
+    KeyPlace place;
+    for (std::size_t pos = 0; pos < contents.size();) {
+        const Line line = LineAt(contents, pos);
+        pos = line.end;
+        const std::string_view text = LineText(contents, line);
+        std::string_view name;
+        if (SectionName(text, &name)) {
+            if (place.section_found) {
+                break;  // the section ends at the next header
+            }
+            if (EqualNoCase(name, section)) {
+                place.section_found = true;
+                place.line = line;
+            }
             continue;
         }
-        std::size_t j = i + 1;
-        std::string_view other;
-        while (j < lines.size() && !SectionName(LineText(contents, lines[j]), &other)) {
-            ++j;
+        if (!place.section_found) {
+            continue;
         }
-        *header = i;
-        *last = j;
-        return true;
+        std::string_view found_key;
+        std::string_view found_value;
+        if (KeyValue(text, &found_key, &found_value) && EqualNoCase(found_key, key)) {
+            place.key_found = true;
+            place.line = line;
+            place.value = found_value;
+            break;
+        }
+        if (!Trim(text).empty()) {
+            place.line = line;
+        }
     }
-    return false;
+    return place;
 }
 
 }  // namespace platform::profile

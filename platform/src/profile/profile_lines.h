@@ -1,8 +1,8 @@
 #pragma once
-// Line-level parsing of private-profile files, shared by the reader and the writer.
+// Line-level parsing of private-profile files, shared by the reader and the writer. Every lookup
+// is one pass over the lines, up to the end of the section it needs.
 #include <cstddef>
 #include <string_view>
-#include <vector>
 
 namespace platform::profile {
 
@@ -12,7 +12,8 @@ struct Line {
     std::size_t end = 0;       // offset after the line break
 };
 
-std::vector<Line> SplitLines(std::string_view contents);
+// The line starting at pos (< contents.size()).
+Line LineAt(std::string_view contents, std::size_t pos);
 std::string_view Trim(std::string_view text);
 bool EqualNoCase(std::string_view a, std::string_view b);
 
@@ -21,9 +22,15 @@ bool SectionName(std::string_view line, std::string_view* name);
 // "key = value": trimmed key and value; false for lines without '=' or with an empty key.
 bool KeyValue(std::string_view line, std::string_view* key, std::string_view* value);
 
-// Index range [first, last) of the lines inside the first section called name (the lines after
-// its header up to the next header); false when there is none. header is the header's index.
-bool FindSection(std::string_view contents, const std::vector<Line>& lines, std::string_view name,
-                 std::size_t* header, std::size_t* last);
+// Where a key is, or would go, in the first section called section (names trimmed).
+struct KeyPlace {
+    bool section_found = false;
+    bool key_found = false;
+    // key_found: the key's first line in the section; otherwise, when the section is found, its
+    // last non-blank line (its header when it has none).
+    Line line;
+    std::string_view value;  // key_found: the trimmed value
+};
+KeyPlace FindKey(std::string_view contents, std::string_view section, std::string_view key);
 
 }  // namespace platform::profile

@@ -32,8 +32,8 @@ class FtpSession {
     // Connects and logs in; false when the host is empty, unreachable or refuses the account.
     bool Connect(const FtpAccount& account, const FtpLimits& limits = {});
     bool Connected() const;
-    // The whole remote file (a name in the login directory); false on any failure or a
-    // transfer cut short.
+    // The whole remote file (a name in the login directory); false on any failure, a transfer
+    // cut short, or a file over kRecordFileMaxBytes (fs.h), whose transfer stops there.
     bool Get(std::string_view remote, std::string* contents);
     // Stores contents under the remote name; false unless the server confirmed all of it.
     bool Put(std::string_view remote, std::string_view contents);
