@@ -2,14 +2,17 @@
 #include <cstdio>
 
 #include "platform/host.h"
+#include "platform/program_folder.h"
 #include "platform/sdl_host.h"
 #include "platform/window.h"
 #include "win_main.h"
 
 int main() {
+    platform::EnterProgramFolder();  // its files lie beside it, wherever it was started from
     platform::SdlHost host;
     if (!host.Ok()) {
-        std::fprintf(stderr, "virek: the video system could not start\n");
+        std::fprintf(stderr, "virek: the video system could not start (%s)\n",
+                     host.StartError().c_str());
         return 1;
     }
     platform::SetCurrentHost(&host);

@@ -39,11 +39,13 @@ class QuorvaneOnX : public ::testing::Test {
         dir_ = fs::temp_directory_path() / ("quorvane_x_" + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        // The game's pictures and maps, as they lie beside the program.
+        // The program with its pictures and maps beside it: it keeps its records in its own
+        // folder.
         const fs::path run_dir = fs::path(GAME_PROGRAM_PATH).parent_path();
         for (const char* folder : {"image", "map"}) {
             fs::copy(run_dir / folder, dir_ / folder, fs::copy_options::recursive);
         }
+        fs::copy_file(GAME_PROGRAM_PATH, dir_ / "quorvane");
     }
     void TearDown() override { fs::remove_all(dir_); }
     fs::path dir_;
@@ -51,7 +53,7 @@ class QuorvaneOnX : public ::testing::Test {
 };
 
 TEST_F(QuorvaneOnX, TheLaunchDialogTakesAClickAndEnter) {
-    ASSERT_TRUE(program_.Start(GAME_PROGRAM_PATH, dir_));
+    ASSERT_TRUE(program_.Start(dir_ / "quorvane", dir_));
     const std::string window = xtest::FindWindowTitled("起動オプション", 20s, program_.pid());
     ASSERT_FALSE(window.empty()) << "the launch dialog did not appear";
     const fs::path shots = xtest::ArtifactDir(fs::current_path() / "xvfb_shots");

@@ -5,6 +5,7 @@
 // Windows must be created and their queues read on the thread that constructed the host; frames
 // may be presented from any thread. See host.h.
 #include <memory>
+#include <string>
 
 #include "platform/host.h"
 
@@ -14,8 +15,11 @@ class SdlHost final : public Host {
   public:
     SdlHost();
     ~SdlHost() override;
-    // False when the video system could not start; window creation then fails.
+    // False when the video system could not start (no display: only drivers that show windows
+    // are tried unless SDL_VIDEODRIVER names one); window creation then fails.
     bool Ok() const;
+    // Why the video system could not start, for the program's one line; empty when Ok().
+    const std::string& StartError() const;
 
     std::uint32_t Milliseconds() override;
     void SleepMilliseconds(std::uint32_t ms) override;

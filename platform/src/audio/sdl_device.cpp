@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "audio/alsa_messages.h"
 #include "audio/engine.h"
 #include "audio/pcm_stream.h"
 
@@ -23,6 +24,7 @@ void SDLCALL MixHook(void* engine, Uint8* stream, int bytes) {
 }  // namespace
 
 bool OpenDevice(Engine* engine) {
+    SilenceAlsaMessages();  // our line below says what is missing
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "sound: no audio device (%s); playing silently\n", SDL_GetError());
         return false;

@@ -19,6 +19,7 @@
 #include "sdl/class_pictures.h"
 #include "sdl/message_box.h"
 #include "sdl/sdl_keymap.h"
+#include "sdl/video_drivers.h"
 #include "sdl/window_presenter.h"
 
 namespace platform {
@@ -71,6 +72,7 @@ int ButtonVk(Uint8 button) {
 
 struct SdlHost::Impl {
     bool ok = false;
+    std::string start_error;
     std::thread::id main_thread = std::this_thread::get_id();
     std::mutex mutex;  // windows and their frames
     std::condition_variable woken;
@@ -279,7 +281,7 @@ SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {
     sdl::PrepareVideoHints();
     impl_->ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     if (!impl_->ok) {
-        SDL_Log("video: %s", SDL_GetError());
+        impl_->start_error = sdl::VideoStartError();  // the program reports it
     }
     Windows().SetPublishAcrossProcesses(true);
 }
@@ -303,6 +305,10 @@ SdlHost::~SdlHost() {
 
 bool SdlHost::Ok() const {
     return impl_->ok;
+}
+
+const std::string& SdlHost::StartError() const {
+    return impl_->start_error;
 }
 
 std::uint32_t SdlHost::Milliseconds() {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "sdl/video_drivers.h"
+
 namespace platform::sdl {
 namespace {
 
@@ -32,6 +34,7 @@ void PrepareVideoHints() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // A click that brings a window (or a box) to the front also acts, as on the original system.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    ChooseDisplayDrivers();
 }
 
 WindowPresenter::WindowPresenter(SDL_Window* window) : window_(window) {

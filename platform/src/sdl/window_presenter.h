@@ -44,7 +44,8 @@ class WindowPresenter {
 };
 
 // Hints every SDL window of this process needs before the first one exists: window images
-// without a GPU context behind them, clicks that also act when they bring a window to the front.
+// without a GPU context behind them, clicks that also act when they bring a window to the front,
+// only drivers that show windows to a person (video_drivers.h).
 void PrepareVideoHints();
 
 }  // namespace platform::sdl
