@@ -24,6 +24,7 @@ class DialogWindow {
                   dialog.view().size().width, dialog.view().size().height, SDL_WINDOW_BORDERLESS) {}
 
     bool ok() const { return window_.ok(); }
+    bool lost() const { return window_.lost(); }
     Uint32 id() const { return window_.id(); }
 
     void Show() {
@@ -95,7 +96,13 @@ bool SdlHost::RunDialog(WindowHandle /*owner*/, DialogObject& dialog) {
         }
         dialog.Open();
         window.Show();
+        bool lost = false;
         while (!dialog.ended()) {
+            if (!lost && window.lost()) {
+                lost = true;  // destroyed by another program: closed, as by its close box
+                dialog.CloseBox();
+                continue;
+            }
             if (dialog.dirty) {
                 window.Present();
             }

@@ -45,6 +45,7 @@ class BoxWindow {
         Present();
     }
     bool ok() const { return window_->ok(); }
+    bool lost() const { return window_->lost(); }
     Uint32 id() const { return window_->id(); }
 
     // Handles one event of this window; returns the answer once there is one, else 0.
@@ -171,6 +172,7 @@ int ShowMessageBox(SDL_Window* owner, std::string_view text, std::string_view ca
                      static_cast<int>(text.size()), text.data());
         return 0;
     }
+    WatchForLostWindows();
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (driver == "dummy" || driver == "offscreen") {
         // Nobody could see or answer the box: say so instead of waiting forever.
@@ -190,7 +192,7 @@ int ShowMessageBox(SDL_Window* owner, std::string_view text, std::string_view ca
                          static_cast<int>(text.size()), text.data());
         }
         while (box.ok() && answer == 0) {
-            if (owner_gone && owner_gone()) {
+            if ((owner_gone && owner_gone()) || box.lost()) {
                 answer = box.close_answer();
                 break;
             }

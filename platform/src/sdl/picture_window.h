@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/text/surface.h"
+#include "sdl/lost_windows.h"
 
 namespace platform::sdl {
 
@@ -19,11 +20,12 @@ class PictureWindow {
         if (window_ != nullptr) {
             pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
             id_ = SDL_GetWindowID(window_);
+            TrackWindow(window_);
         }
     }
     ~PictureWindow() {
         if (window_ != nullptr) {
-            SDL_DestroyWindow(window_);
+            DestroyWindow(window_);
         }
     }
     PictureWindow(const PictureWindow&) = delete;
@@ -32,11 +34,16 @@ class PictureWindow {
     bool ok() const { return window_ != nullptr; }
     Uint32 id() const { return id_; }
     SDL_Window* window() const { return window_; }
+    // Destroyed by another program: to be taken as closed, and no longer painted.
+    bool lost() const { return window_ != nullptr && WindowLost(window_); }
 
     // The picture to paint into before Present.
     text::Surface Picture() { return {pixels_.data(), width_, height_, width_}; }
 
     void Present() {
+        if (lost()) {
+            return;
+        }
         SDL_Surface* target = SDL_GetWindowSurface(window_);
         SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
             pixels_.data(), width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_ARGB8888);

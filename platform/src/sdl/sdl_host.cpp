@@ -17,6 +17,7 @@
 #include "host/window_system.h"
 #include "platform/keys.h"
 #include "sdl/class_pictures.h"
+#include "sdl/lost_windows.h"
 #include "sdl/message_box.h"
 #include "sdl/sdl_keymap.h"
 #include "sdl/video_drivers.h"
@@ -31,6 +32,7 @@ struct SdlWindow {
     NativeWindow spec;
     bool spec_pending = true;  // spec not yet applied to the SDL window
     bool ever_focused = false;
+    bool lost = false;  // destroyed by another program: nothing more is sent to it
     // Newest frame, written by any thread.
     std::vector<std::uint32_t> frame;
     int frame_width = 0;
@@ -44,7 +46,7 @@ struct SdlWindow {
 void DestroySdlObjects(SdlWindow& w) {
     w.presenter.reset();
     if (w.window) {
-        SDL_DestroyWindow(w.window);
+        sdl::DestroyWindow(w.window);
     }
 }
 
@@ -143,6 +145,9 @@ struct SdlHost::Impl {
             return;
         }
         w.spec_pending = false;
+        if (w.lost) {
+            return;
+        }
         const NativeWindow& s = w.spec;
         if (!w.window) {
             const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -152,6 +157,7 @@ struct SdlHost::Impl {
                 SDL_Log("window: %s", SDL_GetError());
                 return;
             }
+            sdl::TrackWindow(w.window);
             sdl::ApplyClassPictures(w.window, s.icon, s.cursor);
             if (s.full_screen) {
                 EnterFullScreen(w.window);
@@ -192,7 +198,7 @@ struct SdlHost::Impl {
 
     // Main thread, lock held. A hidden or minimised window is left alone until it shows again.
     void Render(SdlWindow& w) {
-        if (!w.presenter || !(w.redraw || w.frame_new)) {
+        if (!w.presenter || w.lost || !(w.redraw || w.frame_new)) {
             return;
         }
         if ((SDL_GetWindowFlags(w.window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0) {
@@ -207,6 +213,19 @@ struct SdlHost::Impl {
         }
         w.frame_new = false;
         w.redraw = false;
+    }
+
+    // Windows destroyed from outside since the last call; from now on they are left alone.
+    std::vector<WindowHandle> NewlyLost() {
+        std::vector<WindowHandle> found;
+        std::lock_guard lock(mutex);
+        for (auto& [handle, w] : windows) {
+            if (w->window && !w->lost && sdl::WindowLost(w->window)) {
+                w->lost = true;
+                found.push_back(handle);
+            }
+        }
+        return found;
     }
 
     void ApplyAndRenderAll() {
@@ -261,7 +280,7 @@ struct SdlHost::Impl {
         SDL_Window* focus = SDL_GetMouseFocus();
         SdlWindow* first = nullptr;
         for (auto& [handle, w] : windows) {
-            if (!w->window) {
+            if (!w->window || w->lost) {
                 continue;
             }
             if (w->window == focus) {
@@ -282,6 +301,8 @@ SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {
     impl_->ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     if (!impl_->ok) {
         impl_->start_error = sdl::VideoStartError();  // the program reports it
+    } else {
+        sdl::WatchForLostWindows();
     }
     Windows().SetPublishAcrossProcesses(true);
 }
@@ -472,6 +493,10 @@ void SdlHost::PumpEvents(std::uint32_t max_wait_ms) {
                 break;
         }
     }
+    // A window another program destroyed is closed as by its close box.
+    for (const WindowHandle handle : im.NewlyLost()) {
+        Windows().CloseRequest(handle);
+    }
     im.ApplyAndRenderAll();
 }
 
@@ -590,12 +615,23 @@ int SdlHost::ShowMessageBox(WindowHandle owner, std::string_view text, std::stri
     {
         std::lock_guard lock(impl_->mutex);
         const auto it = impl_->windows.find(owner);
-        if (it != impl_->windows.end()) {
+        if (it != impl_->windows.end() && !it->second->lost) {
             parent = it->second->window;
         }
     }
-    // A box raised for a window that another thread then destroys closes with it.
-    const auto owner_gone = [this, owner] { return owner && !Windows().IsWindow(owner); };
+    // A box raised for a window that another thread (or another program) then destroys closes
+    // with it.
+    const auto owner_gone = [this, owner] {
+        if (!owner) {
+            return false;
+        }
+        if (!Windows().IsWindow(owner)) {
+            return true;
+        }
+        std::lock_guard lock(impl_->mutex);
+        const SdlWindow* w = impl_->Find(owner);
+        return w && w->window && (w->lost || sdl::WindowLost(w->window));
+    };
     return sdl::ShowMessageBox(parent, text, caption, type, owner_gone);
 }
 
