@@ -21,6 +21,13 @@ std::function<void(Game&)> tick_hook;
 TickInput ReadInput(WindowHandle window) {
     TickInput input;
     GetKeyboardState(input.keys.data());
+    // A key pressed and released again between two ticks counts as down for this one tick, so a
+    // short tap is not lost between the timer's reads.
+    for (int vk = 1; vk < 256; ++vk) {
+        if ((GetAsyncKeyState(vk) & 0x0001) != 0) {
+            input.keys[static_cast<std::size_t>(vk)] |= 0x80;
+        }
+    }
     Point cursor;
     GetCursorPos(&cursor);
     ScreenToClient(window, &cursor);

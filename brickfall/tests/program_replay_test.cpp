@@ -272,6 +272,40 @@ TEST(ProgramReplay, RefusedStageFilesAreNamedOnTheTitleAndWhy) {
               "than the 4 digits of the stage parameter\n");
 }
 
+// A key pressed and released between two ticks is seen by the next tick, once: a short tap of
+// Enter or Space as it arrives from a person or a scripted input tool.
+TEST(ProgramReplay, ATapBetweenTwoTicksCountsOnce) {
+    StageDir dir("tap");
+    const int key_l = kVkA + ('L' - 'A');
+    ProgramRun run;
+    run.Run(
+        [&](ProgramRun& r, Game& game, int tick) {
+            if (tick == 1) {
+                EXPECT_EQ(game.state, kTitle);
+                r.Press(kVkReturn);
+                r.Release(kVkReturn);
+            } else if (tick == 2) {
+                EXPECT_EQ(game.state, kServe);
+                EXPECT_EQ(game.StageNumber, 1);
+                r.Press(kVkSpace);
+                r.Release(kVkSpace);
+            } else if (tick == 3) {
+                EXPECT_EQ(game.state, kPlay);
+                EXPECT_EQ(game.stage.lives, 3);
+                for (const int k : kChord) {
+                    r.Press(k);
+                }
+                r.Press(key_l);
+                r.Release(key_l);
+            } else if (tick == 4 || tick == 5) {
+                EXPECT_EQ(game.stage.lives, 4) << tick;  // one life for one tap
+            } else if (tick == 6) {
+                r.Stop();
+            }
+        },
+        10);
+}
+
 TEST(ProgramReplay, MissingNextStageEndsTheRunOnItsClearScreen) {
     StageDir dir("missing_next", {1});  // no stage 2
     dir.Write("StageData/stage01.dat", "2510" + std::string(256, '1'));
