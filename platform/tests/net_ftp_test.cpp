@@ -1,12 +1,9 @@
 // FtpSession ending its calls: no host, a loopback server that never greets, and downloads held
 // to the record bound on a pyftpdlib server on 127.0.0.1.
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <signal.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "loopback_server.h"
 #include "platform/fs.h"
 #include "platform/net/ftp.h"
 
@@ -24,51 +22,16 @@ using platform::net::FtpAccount;
 using platform::net::FtpSession;
 
 // Serves folder to user "u", password "p", at a free loopback port.
-class LoopbackFtpServer {
-  public:
-    explicit LoopbackFtpServer(const std::string& folder) {
-        static const char* script =
-            "import sys\n"
-            "from pyftpdlib.authorizers import DummyAuthorizer\n"
-            "from pyftpdlib.handlers import FTPHandler\n"
-            "from pyftpdlib.servers import FTPServer\n"
-            "a = DummyAuthorizer(); a.add_user('u', 'p', sys.argv[1], perm='elr')\n"
-            "FTPHandler.authorizer = a\n"
-            "s = FTPServer(('127.0.0.1', 0), FTPHandler)\n"
-            "print(s.socket.getsockname()[1], flush=True)\n"
-            "s.serve_forever()\n";
-        int out[2];
-        if (pipe(out) != 0) {
-            return;
-        }
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], 1);
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, 2);
-            close(out[0]);
-            execl("/usr/bin/python3", "python3", "-c", script, folder.c_str(), nullptr);
-            _exit(127);
-        }
-        close(out[1]);
-        FILE* in = fdopen(out[0], "r");
-        if (std::fscanf(in, "%d", &port_) != 1) {
-            port_ = 0;
-        }
-        std::fclose(in);
-    }
-    ~LoopbackFtpServer() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    int Port() const { return port_; }
-
-  private:
-    pid_t pid_ = -1;
-    int port_ = 0;
-};
+constexpr const char* kFtpServerScript =
+    "import sys\n"
+    "from pyftpdlib.authorizers import DummyAuthorizer\n"
+    "from pyftpdlib.handlers import FTPHandler\n"
+    "from pyftpdlib.servers import FTPServer\n"
+    "a = DummyAuthorizer(); a.add_user('u', 'p', sys.argv[1], perm='elr')\n"
+    "FTPHandler.authorizer = a\n"
+    "s = FTPServer(('127.0.0.1', 0), FTPHandler)\n"
+    "print(s.socket.getsockname()[1], flush=True)\n"
+    "s.serve_forever()\n";
 
 TEST(FtpSession, EmptyOrMalformedHostFailsWithoutConnecting) {
     for (const char* host : {"", "a/b", "user@host", "h\r\nUSER x"}) {
@@ -115,7 +78,7 @@ TEST(FtpSession, DownloadsAreHeldToTheRecordBound) {
     std::ofstream(folder / "at.dat", std::ios::binary) << std::string(max, 'a');
     std::ofstream(folder / "over.dat", std::ios::binary) << std::string(max + 1, 'o');
     {
-        LoopbackFtpServer server(folder.string());
+        LoopbackServer server({"-c", kFtpServerScript, folder.string()});
         ASSERT_GT(server.Port(), 0);
         FtpSession session;
         ASSERT_TRUE(session.Connect(FtpAccount{"127.0.0.1", server.Port(), "u", "p"}));

@@ -1,17 +1,16 @@
 // The score exchange against a pyftpdlib server on 127.0.0.1 that each test starts with its
 // own folder and account.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <fcntl.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine_harness.h"
+#include "loopback_server.h"
 #include "platform/fs.h"
 #include "platform/profile.h"
 #include "platform/text/encoding.h"
@@ -23,50 +22,15 @@ namespace {
 constexpr const char* kUser = "scorer";
 constexpr const char* kPassword = "s3cret-Pw9";
 
-class LoopbackFtpServer {
-  public:
-    // Serves folder; drop_after > 0 cuts every data connection after that many bytes.
-    LoopbackFtpServer(const std::string& folder, int drop_after) {
-        int out[2];
-        if (pipe(out) != 0) {
-            return;
-        }
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], 1);
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, 2);
-            close(out[0]);
-            const std::string script = std::string(GAME_SOURCE_DIR) + "/tests/ftp_server.py";
-            const std::string drop = std::to_string(drop_after);
-            if (drop_after > 0) {
-                execl("/usr/bin/python3", "python3", script.c_str(), folder.c_str(), kUser,
-                      kPassword, drop.c_str(), nullptr);
-            } else {
-                execl("/usr/bin/python3", "python3", script.c_str(), folder.c_str(), kUser,
-                      kPassword, nullptr);
-            }
-            _exit(127);
-        }
-        close(out[1]);
-        FILE* in = fdopen(out[0], "r");
-        if (std::fscanf(in, "%d", &port_) != 1) {
-            port_ = 0;
-        }
-        std::fclose(in);
+// Serves folder; drop_after > 0 cuts every data connection after that many bytes.
+std::unique_ptr<LoopbackServer> FtpServer(const std::string& folder, int drop_after) {
+    std::vector<std::string> args = {std::string(GAME_SOURCE_DIR) + "/tests/ftp_server.py", folder,
+                                     kUser, kPassword};
+    if (drop_after > 0) {
+        args.push_back(std::to_string(drop_after));
     }
-    ~LoopbackFtpServer() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    int Port() const { return port_; }
-
-  private:
-    pid_t pid_ = -1;
-    int port_ = 0;
-};
+    return std::make_unique<LoopbackServer>(args);
+}
 
 class ScoreExchangeTest : public EngineHarness {
   protected:
@@ -82,7 +46,7 @@ class ScoreExchangeTest : public EngineHarness {
         EngineHarness::TearDown();
     }
     void StartServer(int drop_after = 0) {
-        server = std::make_unique<LoopbackFtpServer>(server_dir, drop_after);
+        server = FtpServer(server_dir, drop_after);
         ASSERT_GT(server->Port(), 0);
         Configure(server->Port(), kPassword);
     }
@@ -100,7 +64,7 @@ class ScoreExchangeTest : public EngineHarness {
     std::string ServerFile() { return ReadFile(server_dir + "/score.dat"); }
 
     std::string server_dir;
-    std::unique_ptr<LoopbackFtpServer> server;
+    std::unique_ptr<LoopbackServer> server;
 };
 
 TEST_F(ScoreExchangeTest, ConnectTwiceThenDisconnect) {
