@@ -29,6 +29,7 @@ using Clock = std::chrono::steady_clock;
 using platform::xtest::FindWindowTitled;
 using platform::xtest::MissingXTools;
 using platform::xtest::Screenshot;
+using platform::xtest::ShowsPicture;
 
 std::filesystem::path ProgramPath(const std::string& game) {
     return std::filesystem::path(GAMES_RUN_ROOT) / game / game;
@@ -185,30 +186,6 @@ INSTANTIATE_TEST_SUITE_P(
         NoDisplayCase{"tavulora", "tavulora: no display is available for the game window ("},
         NoDisplayCase{"brickfall", "brickfall: the video system could not start ("}),
     [](const testing::TestParamInfo<NoDisplayCase>& param) { return param.param.game; });
-
-// Of the picture's bright pixels (sampled every 4), the share the screenshot shows within 12 in
-// every channel.
-double ShowsPicture(const Screenshot& s, const platform::image::Image& picture) {
-    int bright = 0, same = 0;
-    for (int y = 2; y < std::min(s.height, picture.height); y += 4) {
-        for (int x = 2; x < std::min(s.width, picture.width); x += 4) {
-            const std::uint32_t a = s.At(x, y), b = picture.At(x, y);
-            int brightest = 0;
-            bool close = true;
-            for (int shift : {0, 8, 16}) {
-                const int pa = static_cast<int>((a >> shift) & 0xFF);
-                const int pb = static_cast<int>((b >> shift) & 0xFF);
-                brightest = std::max(brightest, pb);
-                close = close && std::abs(pa - pb) <= 12;
-            }
-            if (brightest > 120) {
-                ++bright;
-                same += close ? 1 : 0;
-            }
-        }
-    }
-    return bright == 0 ? 0 : static_cast<double>(same) / bright;
-}
 
 // Started from the root folder and from an empty one, Veldris still shows its title picture:
 // the program reads its files from its own folder, not from where it was started.

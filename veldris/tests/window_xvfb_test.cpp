@@ -27,6 +27,7 @@ using platform::xtest::GrabUntil;
 using platform::xtest::MissingXTools;
 using platform::xtest::Screenshot;
 using platform::xtest::Shell;
+using platform::xtest::ShowsPicture;
 
 // Held long enough for a pass of the loop to see it, as a player's press is.
 void Tap(const std::string& key) {
@@ -46,30 +47,6 @@ std::string Digits(const Screenshot& s, const platform::image::Image& background
         digits += d < 0 ? '?' : static_cast<char>('0' + d);
     }
     return digits;
-}
-
-// Of the picture's bright pixels (sampled every 4), the share the screenshot shows within 12
-// in every channel: the dark space the screens share counts for nothing.
-double ShowsPicture(const Screenshot& s, const platform::image::Image& picture) {
-    int bright = 0, same = 0;
-    for (int y = 2; y < 478; y += 4) {
-        for (int x = 2; x < 638; x += 4) {
-            const std::uint32_t a = s.At(x, y), b = picture.At(x, y);
-            int brightest = 0;
-            bool close = true;
-            for (int shift : {0, 8, 16}) {
-                const int pa = static_cast<int>((a >> shift) & 0xFF);
-                const int pb = static_cast<int>((b >> shift) & 0xFF);
-                brightest = std::max(brightest, pb);
-                close = close && std::abs(pa - pb) <= 12;
-            }
-            if (brightest > 120) {
-                ++bright;
-                same += close ? 1 : 0;
-            }
-        }
-    }
-    return bright == 0 ? 0 : static_cast<double>(same) / bright;
 }
 
 TEST(WindowTest, VeldrisPlayedFromTitleThroughABattleToTheResultAndBack) {

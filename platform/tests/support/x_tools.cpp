@@ -139,6 +139,30 @@ int Screenshot::DistinctColors() const {
     return static_cast<int>(std::unique(seen.begin(), seen.end()) - seen.begin());
 }
 
+double ShowsPicture(const Screenshot& shot, const platform::image::Image& picture) {
+    const int width = std::min(shot.width, picture.width);
+    const int height = std::min(shot.height, picture.height);
+    int bright = 0, same = 0;
+    for (int y = 2; y + 2 < height; y += 4) {
+        for (int x = 2; x + 2 < width; x += 4) {
+            const std::uint32_t a = shot.At(x, y), b = picture.At(x, y);
+            int brightest = 0;
+            bool close = true;
+            for (int shift : {0, 8, 16}) {
+                const int pa = static_cast<int>((a >> shift) & 0xFF);
+                const int pb = static_cast<int>((b >> shift) & 0xFF);
+                brightest = std::max(brightest, pb);
+                close = close && std::abs(pa - pb) <= 12;
+            }
+            if (brightest > 120) {
+                ++bright;
+                same += close ? 1 : 0;
+            }
+        }
+    }
+    return bright == 0 ? 0 : static_cast<double>(same) / bright;
+}
+
 Screenshot Grab(const std::string& window, const std::filesystem::path& png) {
     if (png.has_parent_path()) {
         std::filesystem::create_directories(png.parent_path());

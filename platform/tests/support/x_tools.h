@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace platform::image {
+struct Image;
+}  // namespace platform::image
+
 namespace platform::xtest {
 
 // Runs `command` through the shell; its standard output without trailing newlines and spaces.
@@ -73,6 +77,11 @@ struct Screenshot {
     int Lit(std::uint32_t threshold) const;
     int DistinctColors() const;
 };
+
+// Of `picture`'s bright pixels (any channel over 120, sampled every 4 from (2, 2) to 2 pixels
+// short of the smaller size), the share `shot` shows within 12 in every channel: the dark parts
+// a program's screens share count for nothing.
+double ShowsPicture(const Screenshot& shot, const platform::image::Image& picture);
 
 // Saves `window` (an xdotool id, or "root" for the screen) as the PNG `png` and reads it back;
 // an empty screenshot when either step fails.
