@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "gfx/x_file.h"
+#include "platform/fs.h"
 #include "platform/image/image.h"
 #include "platform/load_report.h"
 
@@ -50,9 +51,9 @@ Result LoadMeshFromX(const char* path, std::uint32_t /*options*/, Device* device
         return kErrInvalidCall;
     }
     std::vector<std::uint8_t> bytes;
-    image::LoadFailure failure = image::LoadFailure::None;
-    if (!image::ReadFileBytes(path, &bytes, &failure)) {
-        ReportLoadFailure("mesh", path, image::Describe(failure));
+    if (const FileRead read = ReadDataFile(path, kMeshFileMaxBytes, &bytes);
+        read != FileRead::kRead) {
+        ReportLoadFailure("mesh", path, Describe(read));
         return kErrNotFound;
     }
     xfile::MeshData data;
