@@ -162,10 +162,11 @@ TEST(FtpSession, SlowDownloadsEndAtTheDeadlineOrTheMinimumRate) {
         bool received;
     };
     const Case cases[] = {
-        {"", Limits(2, 64, 1), true},          {"stall", Limits(2, 1, 60), false},  // the deadline
-        {"stall", Limits(60, 1, 2), false},     // no byte for longer than the slow limit
+        {"", Limits(2, 64, 1), true},           // well within both
+        {"stall", Limits(2, 1, 60), false},     // the deadline
+        {"stall", Limits(60, 64, 2), false},    // 16 bytes, then none: under the rate
         {"trickle", Limits(2, 1, 60), false},   // the deadline
-        {"trickle", Limits(60, 64, 2), false},  // 5 bytes a second, under the rate
+        {"trickle", Limits(60, 64, 2), false},  // 5 bytes a second: under the rate
     };
     const std::string file(64, 's');
     ServedFolder folder("net_ftp_slow");
