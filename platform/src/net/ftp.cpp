@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 
@@ -11,6 +12,13 @@
 
 namespace platform::net {
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A call ends by its deadline, counted from its start, whatever requests it makes.
+Clock::time_point Deadline(const FtpLimits& limits) {
+    return Clock::now() + std::chrono::seconds(limits.call_seconds);
+}
 
 void GlobalInit() {
     static std::once_flag once;
@@ -82,6 +90,7 @@ std::string FtpSession::Url(std::string_view remote) const {
 
 bool FtpSession::Connect(const FtpAccount& account, const FtpLimits& limits) {
     Close();
+    const Clock::time_point deadline = Deadline(limits);
     if (account.host.empty() || account.host.find_first_of("/@?#[] \r\n") != std::string::npos) {
         error_ = "no server";
         return false;
@@ -105,14 +114,14 @@ bool FtpSession::Connect(const FtpAccount& account, const FtpLimits& limits) {
     curl_easy_setopt(c, CURLOPT_PASSWORD, account_.password.c_str());
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(limits_.connect_timeout_seconds));
     curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(limits_.stall_seconds));
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits_.stall_seconds));
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, std::max(1L, limits_.min_bytes_per_second));
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits_.slow_seconds));
     curl_easy_setopt(c, CURLOPT_FTP_USE_EPSV, 1L);
     curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, 0L);
     // Log in: an empty request on the login directory.
     curl_easy_setopt(c, CURLOPT_URL, Url("").c_str());
     curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
-    if (!Perform()) {
+    if (!Perform(deadline)) {
         handle_.reset();
         return false;
     }
@@ -123,7 +132,15 @@ bool FtpSession::Connected() const {
     return handle_ != nullptr;
 }
 
-bool FtpSession::Perform() {
+bool FtpSession::Perform(Clock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) {
+        error_ = "deadline passed";
+        return false;
+    }
+    // Bounds everything this request does: connecting again, logging in, commands, transfer.
+    curl_easy_setopt(handle_->curl, CURLOPT_TIMEOUT_MS, static_cast<long>(left));
     handle_->error[0] = '\0';
     const CURLcode result = curl_easy_perform(handle_->curl);
     if (result != CURLE_OK) {
@@ -137,6 +154,7 @@ bool FtpSession::Get(std::string_view remote, std::string* contents) {
     if (handle_ == nullptr) {
         return false;
     }
+    const Clock::time_point deadline = Deadline(limits_);
     CURL* c = handle_->curl;
     std::string received;
     curl_easy_setopt(c, CURLOPT_URL, Url(remote).c_str());
@@ -144,7 +162,7 @@ bool FtpSession::Get(std::string_view remote, std::string* contents) {
     curl_easy_setopt(c, CURLOPT_UPLOAD, 0L);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Collect);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &received);
-    const bool ok = Perform();
+    const bool ok = Perform(deadline);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, nullptr);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, nullptr);
     if (ok) {
@@ -157,6 +175,7 @@ bool FtpSession::Put(std::string_view remote, std::string_view contents) {
     if (handle_ == nullptr) {
         return false;
     }
+    const Clock::time_point deadline = Deadline(limits_);
     CURL* c = handle_->curl;
     Source source{contents};
     curl_easy_setopt(c, CURLOPT_URL, Url(remote).c_str());
@@ -165,7 +184,7 @@ bool FtpSession::Put(std::string_view remote, std::string_view contents) {
     curl_easy_setopt(c, CURLOPT_READFUNCTION, Supply);
     curl_easy_setopt(c, CURLOPT_READDATA, &source);
     curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(contents.size()));
-    const bool ok = Perform();
+    const bool ok = Perform(deadline);
     curl_easy_setopt(c, CURLOPT_UPLOAD, 0L);
     curl_easy_setopt(c, CURLOPT_READFUNCTION, nullptr);
     curl_easy_setopt(c, CURLOPT_READDATA, nullptr);
@@ -177,6 +196,7 @@ bool FtpSession::Rename(std::string_view from, std::string_view to) {
         to.find_first_of("\r\n") != std::string_view::npos) {
         return false;
     }
+    const Clock::time_point deadline = Deadline(limits_);
     CURL* c = handle_->curl;
     curl_slist* commands = nullptr;
     commands = curl_slist_append(commands, ("RNFR " + std::string(from)).c_str());
@@ -184,7 +204,7 @@ bool FtpSession::Rename(std::string_view from, std::string_view to) {
     curl_easy_setopt(c, CURLOPT_URL, Url("").c_str());
     curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(c, CURLOPT_QUOTE, commands);
-    const bool ok = Perform();
+    const bool ok = Perform(deadline);
     curl_easy_setopt(c, CURLOPT_QUOTE, nullptr);
     curl_slist_free_all(commands);
     return ok;

@@ -1,8 +1,11 @@
 #pragma once
 // An FTP session: log in once, then fetch, send and rename files over the same control
 // connection. Passive mode, binary transfers. Every call blocks until it ends, and always ends:
-// connecting gives up after the connect timeout, a transfer after the stall limit passes with
-// no byte moved. The password only ever goes to the server.
+// by its deadline at the latest, whatever it does in between (connecting again, logging in,
+// commands, the transfer); connecting gives up sooner after the connect timeout, a server
+// answer after the stall limit, a transfer slower than the minimum rate after the slow limit.
+// The password only ever goes to the server.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,7 +22,11 @@ struct FtpAccount {
 
 struct FtpLimits {
     int connect_timeout_seconds = 10;
-    int stall_seconds = 30;  // no progress for this long ends a transfer
+    int stall_seconds = 30;  // waiting this long for a server answer ends a call
+    int call_seconds = 30;   // the deadline of each call, from its start
+    // A transfer moving fewer bytes a second than this for slow_seconds on end fails.
+    long min_bytes_per_second = 256;
+    int slow_seconds = 10;
 };
 
 class FtpSession {
@@ -44,7 +51,8 @@ class FtpSession {
 
   private:
     struct Handle;
-    bool Perform();
+    // Runs the request set on the handle with what is left until deadline.
+    bool Perform(std::chrono::steady_clock::time_point deadline);
     std::string Url(std::string_view remote) const;
 
     std::unique_ptr<Handle> handle_;
