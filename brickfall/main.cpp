@@ -1,22 +1,7 @@
-// The brickfall program: the real window host, then the game's entry.
-#include <cstdio>
-
-#include "platform/host.h"
-#include "platform/program_folder.h"
-#include "platform/sdl_host.h"
-#include "platform/window.h"
+// The brickfall program: the game's entry on the real window host.
+#include "platform/program_start.h"
 #include "win_main.h"
 
 int main() {
-    platform::EnterProgramFolder();  // its files lie beside it, wherever it was started from
-    platform::SdlHost host;
-    if (!host.Ok()) {
-        std::fprintf(stderr, "brickfall: the video system could not start (%s)\n",
-                     host.StartError().c_str());
-        return 1;
-    }
-    platform::SetCurrentHost(&host);
-    const int status = brickfall::WinMain(platform::ProgramInstance());
-    platform::SetCurrentHost(nullptr);
-    return status;
+    return platform::RunProgram("brickfall", brickfall::WinMain);
 }

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -143,6 +145,38 @@ TEST_F(AtomicReplace, SaveAfterKilledSavesLeavesNoTemporaryBehind) {
     std::vector<std::string> left = TemporariesInData();
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{other, live}));
+}
+
+// A process ending at once (its display lost) first holds off saves: the one in progress on
+// another thread lands whole, and no other begins while the hold lasts.
+TEST_F(AtomicReplace, SaveHoldLetsTheSaveInProgressFinishAndStartsNoOther) {
+    const std::string big(4 << 20, 'h');
+    std::atomic<bool> stop{false};
+    std::atomic<int> saves{0};
+    std::thread saver([&] {
+        while (!stop) {
+            ReplaceFileAtomically("data\\score.txt", big);
+            ++saves;
+        }
+    });
+    for (int polls = 0; polls < 1000000 && TemporariesInData().empty(); ++polls) {
+        std::this_thread::yield();
+    }
+    const bool caught_mid_save = !TemporariesInData().empty();
+    {
+        const platform::SaveHold hold(std::chrono::seconds(30));
+        EXPECT_TRUE(hold.held());
+        const int saved = saves;
+        EXPECT_EQ(TemporariesInData(), std::vector<std::string>{});
+        EXPECT_TRUE(ReadAll(dir / "data/score.txt") == big);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(TemporariesInData(), std::vector<std::string>{}) << "a save began under the hold";
+        EXPECT_EQ(saves, saved);
+        stop = true;
+    }
+    saver.join();  // the waiting save goes on once the hold ends
+    EXPECT_TRUE(caught_mid_save) << "no save was in progress when the hold began";
+    EXPECT_EQ(FilesInData(), 1u);
 }
 
 // Record files are read whole up to the bound; anything that is not a readable regular file

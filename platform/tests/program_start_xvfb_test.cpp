@@ -1,6 +1,7 @@
 // The seven programs started as a person starts them: from another folder (their pictures are
-// still found), on a machine without a display (one line and an end, not an invisible run) and
-// without a sound device (one line, not the sound library's own chatter).
+// still found), on a machine without a display (one line and an end, not an invisible run),
+// without a sound device (one line, not the sound library's own chatter), and with their display
+// ended under them (one line and status 1, not an abort).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -179,13 +180,181 @@ INSTANTIATE_TEST_SUITE_P(
     Programs, WithoutDisplay,
     testing::Values(
         NoDisplayCase{"tirowan", "tirowan: no display is available for the game window ("},
-        NoDisplayCase{"virek", "virek: the video system could not start ("},
-        NoDisplayCase{"telvo", "telvo: the video system could not start ("},
+        NoDisplayCase{"virek", "virek: no display is available for the game window ("},
+        NoDisplayCase{"telvo", "telvo: no display is available for the game window ("},
         NoDisplayCase{"veldris", "veldris: no display is available for the game window ("},
         NoDisplayCase{"quorvane", "quorvane: no display is available for the game window ("},
         NoDisplayCase{"tavulora", "tavulora: no display is available for the game window ("},
-        NoDisplayCase{"brickfall", "brickfall: the video system could not start ("}),
+        NoDisplayCase{"brickfall", "brickfall: no display is available for the game window ("}),
     [](const testing::TestParamInfo<NoDisplayCase>& param) { return param.param.game; });
+
+// An X server of the test's own (Xvfb), to be ended under a program. display() is empty when it
+// did not start.
+class OwnXServer {
+  public:
+    OwnXServer() {
+        // Xvfb picks a free display and names it on the pipe; two servers starting at once may
+        // race for one, and the loser ends: try again.
+        for (int attempt = 0; attempt < 5 && display_.empty(); ++attempt) {
+            Start();
+        }
+    }
+    ~OwnXServer() { End(); }
+    OwnXServer(const OwnXServer&) = delete;
+    OwnXServer& operator=(const OwnXServer&) = delete;
+
+    const std::string& display() const { return display_; }
+
+    // Ends the server as a person ending their session does.
+    void End() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
+  private:
+    void Start() {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+                   "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        char c = 0;
+        while (pid_ > 0 && poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') {
+            number += c;
+        }
+        close(fds[0]);
+        if (number.empty() || waitpid(pid_, nullptr, WNOHANG) != 0) {
+            End();
+            return;
+        }
+        display_ = ":" + number;
+    }
+
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// DISPLAY set to `display` while it lives, for the window look-ups.
+class DisplayFor {
+  public:
+    explicit DisplayFor(const std::string& display) {
+        if (const char* old = std::getenv("DISPLAY")) {
+            old_ = old;
+        }
+        setenv("DISPLAY", display.c_str(), 1);
+    }
+    ~DisplayFor() {
+        if (old_.empty()) {
+            unsetenv("DISPLAY");
+        } else {
+            setenv("DISPLAY", old_.c_str(), 1);
+        }
+    }
+    DisplayFor(const DisplayFor&) = delete;
+    DisplayFor& operator=(const DisplayFor&) = delete;
+
+  private:
+    std::string old_;
+};
+
+struct LostDisplayCase {
+    std::string game;
+    std::string window;             // the title of the first window it shows
+    std::string key;                // when not empty, pressed in that window: the game then shows
+    std::string game_window_start;  // a window whose title starts so
+};
+
+// The first visible window of `pid` whose title starts with `start`, waiting up to 20 s.
+std::string WindowTitledFrom(pid_t pid, const std::string& start) {
+    std::string found;
+    platform::xtest::WaitUntil([&] {
+        for (const std::string& id : Lines(platform::xtest::Shell(
+                 "xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null"))) {
+            if (!id.empty() &&
+                platform::xtest::Shell("xdotool getwindowname " + id + " 2>/dev/null")
+                        .rfind(start, 0) == 0) {
+                found = id;
+                return true;
+            }
+        }
+        return false;
+    });
+    return found;
+}
+
+class DisplayLost : public testing::TestWithParam<LostDisplayCase> {};
+
+// The X server ends under the running program (as when a session ends or a forwarded
+// connection drops): the program says so in one line and ends with status 1, not by a signal
+// (an abort leaves a core). The program runs from a copy of its folder, where a core would land.
+TEST_P(DisplayLost, OneLineAndStatusOne) {
+    const LostDisplayCase& c = GetParam();
+    if (platform::xtest::Shell("command -v Xvfb").empty() ||
+        platform::xtest::Shell("command -v xdotool").empty()) {
+        GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/setup)";
+    }
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("display_lost_" + c.game + "_" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(std::filesystem::path(GAMES_RUN_ROOT) / c.game, dir,
+                          std::filesystem::copy_options::recursive);
+    {
+        OwnXServer server;
+        ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+        const DisplayFor on(server.display());
+        Started program(dir / c.game, dir,
+                        {{"DISPLAY", server.display()},
+                         {"WAYLAND_DISPLAY", ""},
+                         {"SDL_VIDEODRIVER", ""},
+                         {"SDL_AUDIODRIVER", "dummy"}});
+        ASSERT_GT(program.pid(), 0);
+        const std::string window = FindWindowTitled(c.window, 20s, program.pid());
+        ASSERT_FALSE(window.empty()) << "no window " << c.window << "; " << program.Stderr();
+        if (!c.key.empty()) {
+            platform::xtest::Shell("xdotool windowfocus --sync " + window + " key " + c.key);
+            ASSERT_FALSE(WindowTitledFrom(program.pid(), c.game_window_start).empty())
+                << "no window " << c.game_window_start << "; " << program.Stderr();
+        }
+        server.End();
+        const int status = program.WaitForExit(20s);
+        std::printf("%s with its display ended: status %d, stderr: %s", c.game.c_str(), status,
+                    program.Stderr().c_str());
+        EXPECT_EQ(status, 1) << "-1: still running after 20 s; over 128: ended by a signal";
+        EXPECT_EQ(Lines(program.Stderr()),
+                  std::vector<std::string>{c.game + ": the display connection was lost"});
+    }
+    std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, DisplayLost,
+    testing::Values(
+        // Under the full-screen question.
+        LostDisplayCase{"tirowan", "Tirowan", "", ""},
+        LostDisplayCase{"virek", "V I R E K", "", ""},
+        // Its game thread draws on while the window thread pumps.
+        LostDisplayCase{"telvo", "Telvo", "", ""}, LostDisplayCase{"veldris", "Veldris", "", ""},
+        // Past the launch dialog, in the game's own loop.
+        LostDisplayCase{"quorvane", "起動オプション", "Return", "Quorvane"},
+        LostDisplayCase{"tavulora", "Tavulora", "", ""},
+        LostDisplayCase{"brickfall", "Brickfall for \"Vandorix\" in Q-Lum 58th", "", ""}),
+    [](const testing::TestParamInfo<LostDisplayCase>& param) { return param.param.game; });
 
 // Started from the root folder and from an empty one, Veldris still shows its title picture:
 // the program reads its files from its own folder, not from where it was started.

@@ -1,5 +1,6 @@
 #pragma once
 // Files as the games name them.
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -57,6 +58,22 @@ RecordRead ReadRecordFile(std::string_view path, std::string* contents);
 // when the file there is over the bound, since it read as absent and replacing it would drop what
 // it holds, or when contents are, since they would not read back.
 bool ReplaceRecordFile(std::string_view path, std::string_view contents);
+
+// Holds off saves while it lives, for a process about to end without unwinding (a lost display):
+// waits up to `timeout` for the ReplaceFileAtomically calls in progress to rename their file into
+// place, then lets none begin, so that no save is cut off between its temporary and its rename.
+class SaveHold {
+  public:
+    explicit SaveHold(std::chrono::milliseconds timeout);
+    ~SaveHold();
+    SaveHold(const SaveHold&) = delete;
+    SaveHold& operator=(const SaveHold&) = delete;
+    // False when a save was still going at the timeout; saves are not held off then.
+    bool held() const { return held_; }
+
+  private:
+    bool held_ = false;
+};
 
 // Test hook: make the n-th following write of ReplaceFileAtomically fail (0 = none).
 void InjectReplaceWriteFailure(int nth_write);

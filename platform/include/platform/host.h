@@ -11,9 +11,9 @@
 //   find-window) is implemented once in platform/src/host on top of any Host, so both hosts
 //   behave alike and headless tests show what the real window does.
 //
-// main.cpp of a program: construct an SdlHost, SetCurrentHost(&host), return the game's entry
-// result. Tests construct a HeadlessHost instead. Without a current host, a process-wide
-// HeadlessHost is used.
+// main.cpp of a program: RunProgram (program_start.h) constructs an SdlHost, makes it current and
+// returns the game's entry result. Tests construct a HeadlessHost instead. Without a current host,
+// a process-wide HeadlessHost is used.
 #include <cstdint>
 #include <memory>
 #include <string>

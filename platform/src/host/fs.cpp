@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 
 #include "host/replace_temporaries.h"
@@ -14,6 +16,39 @@ namespace platform {
 namespace {
 
 std::atomic<int> g_fail_write{0};
+
+// The saves between making their temporary and a durable rename, and whether a SaveHold keeps
+// new ones from beginning. Never destroyed: a process may end while holding them off.
+struct Saves {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int running = 0;
+    bool held = false;
+};
+
+Saves& SavesInProgress() {
+    static auto* saves = new Saves;
+    return *saves;
+}
+
+// One save, counted while it lives; it waits to begin while saves are held off.
+class Saving {
+  public:
+    Saving() {
+        Saves& saves = SavesInProgress();
+        std::unique_lock lock(saves.mutex);
+        saves.changed.wait(lock, [&] { return !saves.held; });
+        ++saves.running;
+    }
+    ~Saving() {
+        Saves& saves = SavesInProgress();
+        std::lock_guard lock(saves.mutex);
+        --saves.running;
+        saves.changed.notify_all();
+    }
+    Saving(const Saving&) = delete;
+    Saving& operator=(const Saving&) = delete;
+};
 
 // One write(2) call, unless a test asked this one to fail.
 ssize_t CheckedWrite(int fd, const char* data, std::size_t size) {
@@ -60,6 +95,29 @@ void InjectReplaceWriteFailure(int nth_write) {
     g_fail_write.store(nth_write < 0 ? 0 : nth_write);
 }
 
+SaveHold::SaveHold(std::chrono::milliseconds timeout) {
+    Saves& saves = SavesInProgress();
+    std::unique_lock lock(saves.mutex);
+    if (saves.held) {
+        return;  // another hold has them
+    }
+    saves.held = true;  // none begins while the running ones are waited for
+    held_ = saves.changed.wait_for(lock, timeout, [&] { return saves.running == 0; });
+    if (!held_) {
+        saves.held = false;
+        saves.changed.notify_all();
+    }
+}
+
+SaveHold::~SaveHold() {
+    if (held_) {
+        Saves& saves = SavesInProgress();
+        std::lock_guard lock(saves.mutex);
+        saves.held = false;
+        saves.changed.notify_all();
+    }
+}
+
 bool ReplaceFileAtomically(std::string_view path_in, std::string_view contents) {
     const std::string path = GamePath(path_in);
     if (path.empty() || path.back() == '/') {
@@ -69,6 +127,7 @@ bool ReplaceFileAtomically(std::string_view path_in, std::string_view contents) 
     const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const std::string temp_dir = slash == std::string::npos ? std::string() : dir;
+    const Saving saving;
     // Saves killed before their rename leave their temporaries; this save clears them.
     RemoveStaleReplaceTemporaries(temp_dir, name);
     std::string temp = ReplaceTemporaryTemplate(temp_dir, name);
