@@ -74,7 +74,13 @@ void WatchForLostWindows() {
     if (before != OnXError) {
         next_handler = before;
     }
-    SDL_SetEventFilter(OnEvent, nullptr);
+    // Setting a filter empties SDL's queue: it is set once per run of SDL's events, which drop
+    // it when they end, so that events queued before a message box are kept.
+    SDL_EventFilter filter = nullptr;
+    void* user = nullptr;
+    if (SDL_GetEventFilter(&filter, &user) == SDL_FALSE || filter != OnEvent) {
+        SDL_SetEventFilter(OnEvent, nullptr);
+    }
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
