@@ -127,8 +127,8 @@ TEST_F(XErrorsOnX, OnlyErrorsAboutLostTrackedWindowsAreTakenIn) {
     EXPECT_TRUE(platform::sdl::WindowLost(lost));
     EXPECT_FALSE(platform::sdl::WindowLost(kept));
 
-    // No request can fail with BadMatch on the focus of a destroyed window; the server's answer
-    // for an unmapped one is handed to the handler as it is: taken in for the lost window only.
+    // The focus on a destroyed window fails with BadWindow, so BadMatch on the focus is handed
+    // to the handler directly: taken in for the window known lost only.
     const XErrorHandler host_handler = XSetErrorHandler(Recorder);
     XSetErrorHandler(host_handler);
     for (const Window id : {lost_id, kept_id}) {

@@ -34,9 +34,9 @@ bool KnownLost(XID id) {
 }
 
 // A request on a tracked window that is gone fails with BadWindow or BadDrawable (a picture put
-// into it), which also shows it gone, or BadMatch when it is given the focus; these are taken
-// in. Every other error, those about other resources above all, goes on to the handler that was
-// there before (SDL's, then Xlib's).
+// into it), which shows it gone; giving the focus to one known lost may fail with BadMatch.
+// These are taken in. Every other error, those about other resources above all, goes on to the
+// handler that was there before (SDL's, then Xlib's).
 int OnXError(Display* display, XErrorEvent* error) {
     if (error->error_code == BadWindow || error->error_code == BadDrawable) {
         if (NoteLost(error->resourceid)) {
