@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../src/sdl/lost_windows.h"
 #include "../src/sdl/message_box.h"
 #include "../src/text/message_box_view.h"
 #include "platform/message_box.h"
@@ -212,6 +213,53 @@ TEST_F(MessageBoxOnX, ClosingTheBoxAnswersNoAndLeavesNoQuit) {
     EXPECT_EQ(answer, platform::kIdNo);
     SDL_PumpEvents();
     EXPECT_FALSE(SDL_HasEvent(SDL_QUIT));
+}
+
+// Two boxes in a row, as a program raises them at its start, with a quit request and a key
+// release queued before them: each box closes at the quit, and afterwards both events are still
+// there for the program (the key would stay held for the owner without its release).
+TEST_F(MessageBoxOnX, EventsQueuedBeforeTwoBoxesOutlastThem) {
+    SDL_Window* owner = SDL_CreateWindow("owner", 100, 100, 640, 480, SDL_WINDOW_SHOWN);
+    ASSERT_NE(owner, nullptr) << SDL_GetError();
+    platform::sdl::WatchForLostWindows();  // as the host does when it starts
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_Event up{};
+    up.type = SDL_KEYUP;
+    up.key.windowID = SDL_GetWindowID(owner);
+    up.key.keysym.scancode = SDL_SCANCODE_LEFT;
+    up.key.keysym.sym = SDLK_LEFT;
+    ASSERT_EQ(SDL_PushEvent(&up), 1);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+
+    // A box that lost the quit would wait for ever: it gives up after 10 s as if its owner went.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool gave_up = false;
+    const auto give_up = [&] {
+        gave_up = gave_up || std::chrono::steady_clock::now() > deadline;
+        return gave_up;
+    };
+    for (const char* caption : {"一つ目", "二つ目"}) {
+        EXPECT_EQ(platform::sdl::ShowMessageBox(owner, "続けますか？", caption, platform::kMbYesNo,
+                                                give_up),
+                  platform::kIdNo)
+            << caption;
+    }
+    EXPECT_FALSE(gave_up) << "a box did not see the quit";
+
+    int quits = 0;
+    int owner_ups = 0;
+    SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        quits += e.type == SDL_QUIT;
+        owner_ups += e.type == SDL_KEYUP && e.key.windowID == SDL_GetWindowID(owner) &&
+                     e.key.keysym.sym == SDLK_LEFT;
+    }
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(owner_ups, 1);
+    SDL_DestroyWindow(owner);
 }
 
 // Without a display nobody can answer: the box says so on stderr and returns 0 at once.

@@ -16,18 +16,22 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "linear_reference.h"
 #include "platform/clock.h"
+#include "platform/dialog.h"
 #include "platform/keys.h"
 #include "platform/message.h"
 #include "platform/message_box.h"
 #include "platform/sdl_host.h"
 #include "platform/window.h"
 #include "x_tools.h"
+
+#include <SDL.h>
 
 // Last: Xlib's macros would clash with the declarations above.
 #include <X11/Xlib.h>
@@ -531,6 +535,68 @@ TEST_F(HostOnX, BoxFromAnotherThreadIsShownByTheWindowThread) {
         EXPECT_TRUE(PumpUntil([&] { return xtest::FindWindowTitled(caption, 0ms).empty(); },
                               std::chrono::seconds(5)))
             << "the box stayed up";
+    }
+}
+
+// The dialog's procedure: it ends the dialog on its close with g_close_end when that is not 0,
+// else ignores the close; once g_give_up is set it ends it on any command with -2.
+std::intptr_t g_close_end = 0;
+std::atomic<bool> g_give_up{false};
+
+std::intptr_t CloseProc(DialogHandle dialog, std::uint32_t message, WParam wparam, LParam) {
+    if (message != kWmCommand) {
+        return 0;
+    }
+    if (g_give_up) {
+        EndDialog(dialog, -2);
+    } else if ((wparam & 0xFFFF) == kIdCancel && g_close_end != 0) {
+        EndDialog(dialog, g_close_end);
+    }
+    return 0;
+}
+
+// A dialog whose window another program destroys (xdotool windowclose: an XDestroyWindow) is
+// closed as by its close box, and ends with its close answer even when the procedure ignores
+// the close.
+TEST_F(HostOnX, DialogWhoseWindowIsDestroyedEndsWithItsCloseAnswer) {
+    struct Case {
+        const char* caption;
+        std::intptr_t close_end;
+        std::intptr_t result;
+    } cases[] = {
+        {"閉じるを無視", 0, kIdCancel},
+        {"閉じるで終了", 77, 77},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        g_close_end = c.close_end;
+        g_give_up = false;
+        const DialogTemplate dialog{
+            c.caption, "ＭＳ Ｐゴシック",
+            9,         0,
+            0,         120,
+            60,        {{1, DialogControlKind::kDefaultPushButton, "OK", 40, 40, 40, 14}}};
+        std::promise<void> ended;
+        std::string window;
+        // Destroys the dialog's window; a dialog still running 10 s later is ended through a
+        // quit request (its close), so that a hang fails the test.
+        std::thread outsider([&, done = ended.get_future()] {
+            window = xtest::FindWindowTitled(c.caption, 10s);
+            if (!window.empty()) {
+                Shell("xdotool windowclose " + window);
+            }
+            if (done.wait_for(10s) != std::future_status::ready) {
+                g_give_up = true;
+                SDL_Event quit{};
+                quit.type = SDL_QUIT;
+                SDL_PushEvent(&quit);
+            }
+        });
+        const std::intptr_t result = DialogBoxIndirect(dialog, nullptr, CloseProc);
+        ended.set_value();
+        outsider.join();
+        EXPECT_FALSE(window.empty()) << "no dialog window appeared";
+        EXPECT_EQ(result, c.result);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "dialog/dialog_object.h"
 #include "platform/keys.h"
+#include "platform/message_box.h"
 #include "platform/sdl_host.h"
 #include "sdl/modal_events.h"
 #include "sdl/picture_window.h"
@@ -96,12 +97,13 @@ bool SdlHost::RunDialog(WindowHandle /*owner*/, DialogObject& dialog) {
         }
         dialog.Open();
         window.Show();
-        bool lost = false;
         while (!dialog.ended()) {
-            if (!lost && window.lost()) {
-                lost = true;  // destroyed by another program: closed, as by its close box
+            if (window.lost()) {
+                // Destroyed by another program: closed as by its close box, and over even when
+                // the procedure ignores the close, as nobody could answer it any more.
                 dialog.CloseBox();
-                continue;
+                dialog.End(kIdCancel);
+                break;
             }
             if (dialog.dirty) {
                 window.Present();

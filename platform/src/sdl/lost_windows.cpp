@@ -16,22 +16,34 @@ std::mutex lost_mutex;
 std::map<XID, bool> tracked;
 XErrorHandler next_handler = nullptr;
 
-void NoteLost(XID id) {
+// Notes tracked window `id` as lost; false when it is not tracked.
+bool NoteLost(XID id) {
     std::lock_guard lock(lost_mutex);
-    if (const auto it = tracked.find(id); it != tracked.end()) {
-        it->second = true;
+    const auto it = tracked.find(id);
+    if (it == tracked.end()) {
+        return false;
     }
+    it->second = true;
+    return true;
 }
 
-// A request on a destroyed window fails with BadWindow or BadDrawable (a picture put into it),
-// or BadMatch when it is given the focus; none of them means this process is broken. Other
-// errors go on to the handler that was there before (SDL's, then Xlib's).
+bool KnownLost(XID id) {
+    std::lock_guard lock(lost_mutex);
+    const auto it = tracked.find(id);
+    return it != tracked.end() && it->second;
+}
+
+// A request on a tracked window that is gone fails with BadWindow or BadDrawable (a picture put
+// into it), which shows it gone; giving the focus to one known lost may fail with BadMatch.
+// These are taken in. Every other error, those about other resources above all, goes on to the
+// handler that was there before (SDL's, then Xlib's).
 int OnXError(Display* display, XErrorEvent* error) {
     if (error->error_code == BadWindow || error->error_code == BadDrawable) {
-        NoteLost(error->resourceid);
-        return 0;
-    }
-    if (error->error_code == BadMatch && error->request_code == X_SetInputFocus) {
+        if (NoteLost(error->resourceid)) {
+            return 0;
+        }
+    } else if (error->error_code == BadMatch && error->request_code == X_SetInputFocus &&
+               KnownLost(error->resourceid)) {
         return 0;
     }
     thread_local bool passing_on = false;  // a handler that hands the error back
@@ -74,7 +86,13 @@ void WatchForLostWindows() {
     if (before != OnXError) {
         next_handler = before;
     }
-    SDL_SetEventFilter(OnEvent, nullptr);
+    // Setting a filter empties SDL's queue: it is set once per run of SDL's events, which drop
+    // it when they end, so that events queued before a message box are kept.
+    SDL_EventFilter filter = nullptr;
+    void* user = nullptr;
+    if (SDL_GetEventFilter(&filter, &user) == SDL_FALSE || filter != OnEvent) {
+        SDL_SetEventFilter(OnEvent, nullptr);
+    }
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
@@ -88,12 +106,7 @@ void TrackWindow(SDL_Window* window) {
 
 bool WindowLost(SDL_Window* window) {
     SDL_SysWMinfo info;
-    if (!X11Info(window, &info)) {
-        return false;
-    }
-    std::lock_guard lock(lost_mutex);
-    const auto it = tracked.find(info.info.x11.window);
-    return it != tracked.end() && it->second;
+    return X11Info(window, &info) && KnownLost(info.info.x11.window);
 }
 
 void DestroyWindow(SDL_Window* window) {

@@ -8,7 +8,8 @@
 namespace platform::sdl {
 
 // Starts watching once SDL video runs; again after SDL video has been started anew. Nothing on
-// other drivers than X11.
+// other drivers than X11. The first call after SDL's events start empties SDL's queue (SDL does
+// so when its event filter is set); later calls leave queued events alone.
 void WatchForLostWindows();
 
 // Watches `window`, just made, from now until DestroyWindow.
