@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "audio/engine.h"
+#include "audio/compressed_decode.h"
 #include "audio/pcm_stream.h"
 #include "audio/wave_decode.h"
 #include "platform/audio/output.h"
@@ -21,14 +21,6 @@ bool StartsWith(std::span<const std::uint8_t> file, std::string_view magic) {
     return file.size() >= magic.size() &&
            std::equal(magic.begin(), magic.end(), file.begin(),
                       [](char c, std::uint8_t b) { return static_cast<std::uint8_t>(c) == b; });
-}
-
-// The compressed formats music is read from: OGG, and MP3 with a tag or a first frame of
-// MPEG-1 layer III. Nothing else reaches SDL2_mixer: its readers of other formats trust the
-// sizes their headers give, and its FLAC reader leaks on a damaged stream.
-bool IsCompressedMusic(std::span<const std::uint8_t> file) {
-    return StartsWith(file, "OggS") || StartsWith(file, "ID3") ||
-           (file.size() >= 2 && file[0] == 0xFF && (file[1] & 0xFE) == 0xFA);
 }
 
 }  // namespace
@@ -58,8 +50,12 @@ LoadStatus DecodeSound(std::span<const std::uint8_t> file, SoundPtr* out) {
     if (file.size() > kMaxCompressedFileBytes) {
         return LoadStatus::kTooLarge;
     }
-    if (IsCompressedMusic(file) && Engine::Acquire()->backend() == Backend::kSdl) {
-        return sdl::DecodeWithMixer(file, out);
+    // OGG and MP3 only: any other format (FLAC, MOD ...) is refused.
+    if (IsOgg(file)) {
+        return DecodeOggVorbis(file, out);
+    }
+    if (IsMp3(file)) {
+        return DecodeMp3(file, out);
     }
     return LoadStatus::kUndecodable;
 }
