@@ -1,23 +1,22 @@
 // Reading a stage file from the working directory (the parsing is in stage.cpp).
-#include <vector>
+#include <string>
 
 #include "platform/fs.h"
-#include "platform/image/image.h"
 #include "stage.h"
 
 namespace brickfall {
 
 bool Stage::Load(std::string_view file_name, bool new_game, std::string* why) {
-    std::vector<std::uint8_t> bytes;
-    platform::image::LoadFailure failure = platform::image::LoadFailure::None;
-    if (!platform::image::ReadFileBytes(platform::GamePath(file_name), &bytes, &failure)) {
+    std::string bytes;
+    const platform::FileRead read =
+        platform::ReadDataFile(file_name, platform::kTextDataFileMaxBytes, &bytes);
+    if (read != platform::FileRead::kRead) {
         if (why != nullptr) {
-            *why = platform::image::Describe(failure);
+            *why = platform::Describe(read);
         }
         return false;
     }
-    return LoadText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                    new_game, why);
+    return LoadText(bytes, new_game, why);
 }
 
 }  // namespace brickfall

@@ -1,11 +1,13 @@
 // Stage files: parameters, cells, lives, text-mode line ends, and the files that are refused.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
 
+#include "platform/fs.h"
 #include "stage.h"
 
 namespace brickfall {
@@ -120,10 +122,16 @@ TEST(StageFile, RefusedFilesChangeNothing) {
     }
     // Files that cannot be read say so, apart from those that were read and refused.
     std::filesystem::create_directories("scratch_stage/folder.dat");
+    std::filesystem::remove("scratch_stage/fifo.dat");
+    ASSERT_EQ(mkfifo("scratch_stage/fifo.dat", 0644), 0);  // a plain open would wait for a writer
+    std::ofstream("scratch_stage/huge.dat").flush();
+    std::filesystem::resize_file("scratch_stage/huge.dat", platform::kTextDataFileMaxBytes + 1);
     std::ofstream("scratch_stage/speedless.dat", std::ios::binary) << "0999" << Grid('1');
     const std::pair<const char*, const char*> files[] = {
         {"StageData\\no_such_stage.dat", "no such file"},
         {"scratch_stage\\folder.dat", "the file cannot be read"},
+        {"scratch_stage\\fifo.dat", "the file cannot be read"},
+        {"scratch_stage\\huge.dat", "too large"},
         {"scratch_stage\\speedless.dat", "start speed 0 (the thousands digit of the parameter)"},
     };
     for (const auto& [file, why] : files) {

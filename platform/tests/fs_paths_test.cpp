@@ -169,7 +169,7 @@ TEST_F(AtomicReplace, RecordFilesAreReadWholeUpToTheBound) {
         {"data\\empty.txt", RecordRead::kRead, 0},
         {"data\\small.txt", RecordRead::kRead, 4},
         {"data\\at.txt", RecordRead::kRead, max},
-        {"data\\over.txt", RecordRead::kOversize, 0},
+        {"data\\over.txt", RecordRead::kTooLarge, 0},
     };
     for (const Case& c : cases) {
         std::string contents = "stale";
@@ -178,11 +178,42 @@ TEST_F(AtomicReplace, RecordFilesAreReadWholeUpToTheBound) {
         EXPECT_EQ(platform::ReadRecordFile(c.path, &contents), c.result) << c.path;
         const std::string printed = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(contents.size(), c.size) << c.path;
-        if (c.result == RecordRead::kOversize) {
+        if (c.result == RecordRead::kTooLarge) {
             EXPECT_EQ(printed, "data/over.txt: over 1048576 bytes, not read\n");  // once
         } else {
             EXPECT_EQ(printed, "") << c.path;
         }
+    }
+}
+
+// The one reader of data files holds each caller to its own bound, in bytes or in a string, and
+// takes nothing but a regular file.
+TEST_F(AtomicReplace, DataFilesAreReadWholeWithinTheCallersBound) {
+    using platform::FileRead;
+    std::ofstream(dir / "data/ten.bin", std::ios::binary) << std::string(10, '\0');
+    struct Case {
+        const char* path;
+        std::size_t max_bytes;
+        FileRead result;
+        std::size_t size;
+    };
+    const Case cases[] = {
+        {"data\\ten.bin", 10, FileRead::kRead, 10},
+        {"data\\ten.bin", 9, FileRead::kTooLarge, 0},
+        {"data\\ten.bin", 0, FileRead::kTooLarge, 0},
+        {"/dev/zero", 1 << 20, FileRead::kUnreadable, 0},  // endless: no regular file
+        {"/dev/null", 1 << 20, FileRead::kUnreadable, 0},
+        {"data", 1 << 20, FileRead::kUnreadable, 0},
+        {"data\\ten.bin\\x", 1 << 20, FileRead::kMissing, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " within " + std::to_string(c.max_bytes));
+        std::vector<std::uint8_t> bytes{1, 2};
+        std::string text = "stale";
+        EXPECT_EQ(platform::ReadDataFile(c.path, c.max_bytes, &bytes), c.result);
+        EXPECT_EQ(platform::ReadDataFile(c.path, c.max_bytes, &text), c.result);
+        EXPECT_EQ(bytes.size(), c.size);
+        EXPECT_EQ(text.size(), c.size);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "fixtures/gfx_test_support.h"
 #include "platform/gfx/math.h"
 #include "platform/gfx/x_mesh.h"
+#include "platform/image/image.h"
 
 namespace {
 
@@ -163,6 +164,133 @@ TEST_F(XMeshTest, FramesNgonsReferencedMaterialsAndUnknownObjects) {
         0u);
 }
 
+// One triangle whose material list holds the given materials (the first is used).
+std::string TriangleWithMaterials(const std::string& before, std::size_t count,
+                                  const std::string& list) {
+    return "xof 0303txt 0032\n" + before + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;\n" +
+           "MeshMaterialList { " + std::to_string(count) + "; 1; 0;;\n" + list + "}\n}\n";
+}
+
+std::string TexturedMaterial(const std::string& file) {
+    return "Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { \"" + file + "\"; } }\n";
+}
+
+class XMeshTexturesTest : public XMeshTest {
+  protected:
+    // A 2 × 2 picture in the test folder; its path with '/' or '\\' separators.
+    std::string Picture(const std::string& name, std::uint32_t colour, bool backslashes) const {
+        const std::uint32_t pixels[4] = {colour, colour, colour, colour};
+        EXPECT_TRUE(
+            platform::image::WritePngFile((dir_ / name).string(), {pixels, 2, 2, 2}, false));
+        std::string path = (dir_ / name).string();
+        if (backslashes) {
+            std::replace(path.begin(), path.end(), '/', '\\');
+        }
+        return path;
+    }
+};
+
+TEST_F(XMeshTexturesTest, ThousandsOfReferencesToOneTexturedMaterialMakeOneTexture) {
+    const std::string file = Picture("title.png", 0xFF336699u, true);
+    constexpr std::size_t kRefs = 4096;
+    std::string refs;
+    for (std::size_t i = 0; i < kRefs; ++i) {
+        refs += "{M}\n";
+    }
+    const std::string path =
+        Write("refs.x", TriangleWithMaterials("Material M { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; "
+                                              "TextureFilename { \"" +
+                                                  file + "\"; } }\n",
+                                              kRefs, refs));
+    ASSERT_EQ(Load(path), kOk);
+    ASSERT_EQ(count_, kRefs);
+    std::vector<Texture*> textures(kRefs, nullptr);
+    std::uint32_t failed = 99;
+    ASSERT_EQ(CreateMaterialTextures(t_.device, materials_, textures.data(), &failed), kOk);
+    EXPECT_EQ(failed, 0u);
+    ASSERT_NE(textures[0], nullptr);
+    EXPECT_EQ(std::count(textures.begin(), textures.end(), textures[0]),
+              static_cast<std::ptrdiff_t>(kRefs));
+    // One reference a material: the texture lives until the last entry is released.
+    for (std::size_t i = 0; i < kRefs; ++i) {
+        ASSERT_EQ(textures[i]->Release(), kRefs - 1 - i);
+    }
+}
+
+TEST_F(XMeshTexturesTest, EachFileIsOneTextureHoweverItsNameIsSpelt) {
+    const std::string red = Picture("red.png", 0xFFFF0000u, false);
+    const std::string blue = Picture("blue.png", 0xFF0000FFu, false);
+    const std::string red_back = Picture("red.png", 0xFFFF0000u, true);
+    const std::string dir = dir_.string();
+    fs::create_symlink(dir_ / "red.png", dir_ / "link.png");
+    const struct {
+        std::string name;  // empty: no texture
+        int same_as;       // entry whose texture this one shares, or -1 for a texture of its own
+    } cases[] = {
+        {red, -1},
+        {"", -1},
+        {red_back, 0},
+        {dir + "//./red.png", 0},
+        {dir + "/link.png", 0},
+        {blue, -1},
+        {dir + "\\blue.png", 5},
+        {"", -1},
+        {red, 0},
+    };
+    std::string list;
+    for (const auto& c : cases) {
+        list += c.name.empty() ? "Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; }\n"
+                               : TexturedMaterial(c.name);
+    }
+    ASSERT_EQ(Load(Write("spelt.x", TriangleWithMaterials("", std::size(cases), list))), kOk);
+    ASSERT_EQ(count_, std::size(cases));
+    std::vector<Texture*> textures(count_, nullptr);
+    std::uint32_t failed = 99;
+    ASSERT_EQ(CreateMaterialTextures(t_.device, materials_, textures.data(), &failed), kOk);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        if (c.name.empty()) {
+            EXPECT_EQ(textures[i], nullptr) << i;
+        } else if (c.same_as >= 0) {
+            EXPECT_EQ(textures[i], textures[c.same_as]) << i;
+        } else {
+            ASSERT_NE(textures[i], nullptr) << i;
+            for (std::size_t j = 0; j < i; ++j) {
+                EXPECT_NE(textures[i], textures[j]) << i << " " << j;
+            }
+        }
+    }
+    // The pictures themselves, not one for the other.
+    EXPECT_EQ(textures[0]->Pixels()[0] & 0xFFFFFFu, 0xFF0000u);
+    EXPECT_EQ(textures[5]->Pixels()[0] & 0xFFFFFFu, 0x0000FFu);
+    for (Texture* t : textures) {
+        if (t != nullptr) {
+            t->Release();
+        }
+    }
+}
+
+TEST_F(XMeshTexturesTest, AMissingTextureStopsAtItsMaterial) {
+    const std::string red = Picture("red.png", 0xFFFF0000u, false);
+    const std::string missing = (dir_ / "missing.png").string();
+    const std::string list = TexturedMaterial(red) + TexturedMaterial(missing) +
+                             TexturedMaterial(red) + TexturedMaterial(std::string(4095, 'a'));
+    ASSERT_EQ(Load(Write("missing.x", TriangleWithMaterials("", 4, list))), kOk);
+    std::vector<Texture*> textures(count_, nullptr);
+    std::uint32_t failed = 0;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(CreateMaterialTextures(t_.device, materials_, textures.data(), &failed),
+              kErrNotFound);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(missing), std::string::npos) << err;
+    EXPECT_EQ(failed, 1u);
+    ASSERT_NE(textures[0], nullptr);
+    EXPECT_EQ(textures[1], nullptr);
+    EXPECT_EQ(textures[2], nullptr);
+    EXPECT_EQ(textures[3], nullptr);
+    EXPECT_EQ(textures[0]->Release(), 0u);
+}
+
 TEST_F(XMeshTest, MissingFileIsNotFound) {
     EXPECT_EQ(Load((dir_ / "none.x").string()), kErrNotFound);
     EXPECT_EQ(mesh_, nullptr);
@@ -236,6 +364,10 @@ TEST_F(XMeshTest, MalformedFilesAreRefused) {
         {"unterminated_string", head + "Material M { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; "
                                        "TextureFilename { \"a.png; } }\n"},
         {"missing_brace", head + "Mesh {\n" + tri + "1; 3;0,1,2;;\n"},
+        {"texture_name_longer_than_a_path",
+         head + "Mesh {\n" + tri + "1; 3;0,1,2;;\n MeshMaterialList { 1; 1; 0;; Material { " +
+             "1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { \"" + std::string(4096, 'a') +
+             "\"; } } }\n}\n"},
     };
     for (const auto& b : bad) {
         ExpectRefused(std::string(b.name) + ".x", b.text);

@@ -60,15 +60,28 @@ Bytes Deflate(const Bytes& raw) {
     return out;
 }
 
-// An 8-bit RGBA PNG of w × h whose image data is idat (already compressed).
-Bytes Png(std::uint32_t w, std::uint32_t h, const Bytes& idat) {
+struct Chunk {
+    const char* type;
+    Bytes data;
+};
+
+// An 8-bit RGBA PNG of w × h whose image data is idat (already compressed), with other chunks
+// before and after it.
+Bytes Png(std::uint32_t w, std::uint32_t h, const Bytes& idat,
+          const std::vector<Chunk>& before = {}, const std::vector<Chunk>& after = {}) {
     Bytes png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     Bytes ihdr;
     Put32Big(&ihdr, w);
     Put32Big(&ihdr, h);
     ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
     PngChunk(&png, "IHDR", ihdr);
+    for (const Chunk& c : before) {
+        PngChunk(&png, c.type, c.data);
+    }
     PngChunk(&png, "IDAT", idat);
+    for (const Chunk& c : after) {
+        PngChunk(&png, c.type, c.data);
+    }
     PngChunk(&png, "IEND", {});
     return png;
 }
@@ -263,6 +276,23 @@ TEST(ImageLimits, PicturesBeyondThePixelLimitAreRefusedAsTooLarge) {
     }
 }
 
+TEST(ImageLimits, PngDeclaredSizesBeyondTheLimitsAreTooLarge) {
+    // libpng itself refuses a side over a million as a plain error; the limits come first.
+    const struct {
+        std::uint32_t w, h;
+    } sizes[] = {{0x7FFFFFFF, 1}, {1, 2097152}, {0xFFFFFFFF, 0xFFFFFFFF},
+                 {16385, 1},      {1, 16385},   {kW + 1, kH}};
+    for (const auto& size : sizes) {
+        const Bytes file = Png(size.w, size.h, Deflate(Bytes(4, 0)));
+        Image image;
+        LoadFailure why = LoadFailure::None;
+        EXPECT_FALSE(DecodeImage(file.data(), file.size(), &image, &why))
+            << size.w << "x" << size.h;
+        EXPECT_EQ(why, LoadFailure::TooLarge) << size.w << "x" << size.h;
+        EXPECT_TRUE(image.pixels.empty());
+    }
+}
+
 // ---- files too short for what they declare ----
 
 TEST(ImageLimits, DataTooShortForTheDeclaredPictureIsRefusedBeforeItIsAllocated) {
@@ -307,6 +337,60 @@ TEST(ImageLimits, PngRowsStopAtTheFirstMissingOne) {
     const Bytes whole = Png(kW, kH, Deflate(ZeroRows(kW, kH)));
     ASSERT_TRUE(DecodeImage(whole.data(), whole.size(), &image));
     EXPECT_EQ(image.pixels.size(), static_cast<std::size_t>(kW) * kH);
+}
+
+// ---- chunks no picture needs ----
+
+TEST(ImageLimits, PngTextAndColourProfileChunksAreNotInflated) {
+    // A 16 × 16 picture, each pixel its own colour.
+    constexpr std::uint32_t kSide = 16;
+    Bytes rows;
+    for (std::uint32_t y = 0; y < kSide; ++y) {
+        rows.push_back(0);
+        for (std::uint32_t x = 0; x < kSide; ++x) {
+            rows.insert(rows.end(), {static_cast<std::uint8_t>(x * 16),
+                                     static_cast<std::uint8_t>(y * 16), 0x80, 0xFF});
+        }
+    }
+    const Bytes idat = Deflate(rows);
+    // 6 KB of deflate data that inflate to 6 MB, under libpng's own cap on a chunk.
+    const Bytes bomb = Deflate(Bytes(6'000'000, 'x'));
+    auto keyword_then = [](std::initializer_list<std::uint8_t> fields, const Bytes& tail) {
+        Bytes b = {'T', 'i', 't', 'l', 'e', 0};
+        b.insert(b.end(), fields);
+        b.insert(b.end(), tail.begin(), tail.end());
+        return b;
+    };
+    const Chunk ztxt{"zTXt", keyword_then({0}, bomb)};
+    const Chunk itxt{"iTXt", keyword_then({1, 0, 0, 0}, bomb)};  // compressed, no language
+    const std::vector<Chunk> ten_ztxt(10, ztxt);
+    const struct {
+        const char* name;
+        std::vector<Chunk> before, after;
+    } cases[] = {
+        {"ten zTXt before the image data", ten_ztxt, {}},
+        {"ten zTXt after the image data", {}, ten_ztxt},
+        {"ten compressed iTXt", std::vector<Chunk>(10, itxt), {}},
+        {"zTXt whose stream is not deflate", {{"zTXt", keyword_then({0}, Bytes(64, 0xA5))}}, {}},
+        {"tEXt", {{"tEXt", keyword_then({}, Bytes(1000, 'y'))}}, {}},
+        {"iCCP", {{"iCCP", keyword_then({0}, bomb)}}, {}},
+    };
+    for (const auto& c : cases) {
+        const Bytes file = Png(kSide, kSide, idat, c.before, c.after);
+        Image image;
+        ASSERT_TRUE(DecodeImage(file.data(), file.size(), &image)) << c.name;
+        ASSERT_EQ(image.pixels.size(), std::size_t{kSide} * kSide) << c.name;
+        for (std::uint32_t y = 0; y < kSide; ++y) {
+            for (std::uint32_t x = 0; x < kSide; ++x) {
+                EXPECT_EQ(image.pixels[y * kSide + x], 0xFF000080u | (x * 16) << 16 | (y * 16) << 8)
+                    << c.name << " at " << x << "," << y;
+            }
+        }
+        // Inflated, one text alone would add 6 MB.
+        const int extra_mb = ExtraPeakMegabytes(file, true);
+        ASSERT_GE(extra_mb, 0) << c.name;
+        EXPECT_LT(extra_mb, 3) << c.name;
+    }
 }
 
 // ---- JPEG scan data that stops early ----

@@ -2,10 +2,12 @@
 // the path as the game wrote it, once per failure.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +16,8 @@
 #include "platform/audio/music.h"
 #include "platform/audio/output.h"
 #include "platform/audio/segments.h"
+#include "platform/audio/sound.h"
+#include "platform/fs.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gfx/texture_loader.h"
 #include "platform/gfx/x_mesh.h"
@@ -56,6 +60,7 @@ struct Loader {
     const char* stem;  // each loader its own files: a path is reported once per reason
     const char* extension;
     const char* damaged_reason;  // nullptr: the parser's own words, whatever they are
+    std::size_t max_bytes;       // the reader's bound for this kind of file
     std::function<bool(const char* path)> load;
 };
 
@@ -64,7 +69,7 @@ TEST_F(LoadReport, EachLoaderNamesTheFileAsWrittenAndWhy) {
     ASSERT_EQ(segments.SetSearchDirectory(dir_.string()), kSOk);
     audio::MusicTrack track;
     const std::vector<Loader> loaders = {
-        {"picture", "texture", "png", "not a PNG, JPEG, BMP or DDS picture",
+        {"picture", "texture", "png", "not a PNG, JPEG, BMP or DDS picture", kPictureFileMaxBytes,
          [&](const char* path) {
              gfx::Texture* texture = nullptr;
              const bool ok = gfx::Succeeded(gfx::CreateTextureFromFile(t_.device, path, &texture));
@@ -73,14 +78,14 @@ TEST_F(LoadReport, EachLoaderNamesTheFileAsWrittenAndWhy) {
              }
              return ok;
          }},
-        {"picture", "bitmap", "bmp", "not a PNG, JPEG, BMP or DDS picture",
+        {"picture", "bitmap", "bmp", "not a PNG, JPEG, BMP or DDS picture", kPictureFileMaxBytes,
          [](const char* path) {
              const gdi::ObjectHandle bitmap = gdi::LoadImage(
                  ProgramInstance(), path, gdi::kImageBitmap, 0, 0, gdi::kLrLoadFromFile);
              gdi::DeleteObject(bitmap);
              return bitmap != nullptr;
          }},
-        {"mesh", "mesh", "x", nullptr,
+        {"mesh", "mesh", "x", nullptr, kMeshFileMaxBytes,
          [&](const char* path) {
              gfx::Mesh* mesh = nullptr;
              gfx::MaterialBuffer* materials = nullptr;
@@ -95,19 +100,27 @@ TEST_F(LoadReport, EachLoaderNamesTheFileAsWrittenAndWhy) {
              }
              return ok;
          }},
-        {"sound", "effect", "wav", "not a sound it can decode",
+        {"sound", "effect", "wav", "not a sound it can decode", audio::kMaxSoundFileBytes,
          [&](const char* path) {
              audio::SegmentPtr segment;
              return platform::Succeeded(segments.LoadSegment(path, &segment));
          }},
-        {"music", "music", "wav", "not a sound it can decode",
+        {"music", "music", "wav", "not a sound it can decode", audio::kMaxSoundFileBytes,
          [&](const char* path) { return track.Open(path); }},
     };
     for (const Loader& loader : loaders) {
         SCOPED_TRACE(std::string(loader.kind) + " " + loader.stem);
         const std::string stem = std::string("Image\\") + loader.stem;
         const std::string ext = std::string(".") + loader.extension;
-        fs::create_directory(dir_ / "Image" / (std::string(loader.stem) + "_folder" + ext));
+        const fs::path image_dir = dir_ / "Image";
+        fs::create_directory(image_dir / (std::string(loader.stem) + "_folder" + ext));
+        // A FIFO would hold a plain open until a writer came; a sparse file one byte over the
+        // bound is refused before it is read.
+        ASSERT_EQ(mkfifo((image_dir / (std::string(loader.stem) + "_fifo" + ext)).c_str(), 0644),
+                  0);
+        const fs::path huge = image_dir / (std::string(loader.stem) + "_huge" + ext);
+        std::ofstream(huge).flush();
+        fs::resize_file(huge, loader.max_bytes + 1);
         ASSERT_TRUE(image::WriteFileBytes("Image/" + std::string(loader.stem) + "_bad" + ext,
                                           {'x', 'o', 'f', ' ', '?', '{', '\n'}));
         struct Case {
@@ -117,6 +130,8 @@ TEST_F(LoadReport, EachLoaderNamesTheFileAsWrittenAndWhy) {
         const Case cases[] = {
             {stem + "_gone" + ext, "no such file"},
             {stem + "_folder" + ext, "the file cannot be read"},
+            {stem + "_fifo" + ext, "the file cannot be read"},
+            {stem + "_huge" + ext, "too large"},
             {stem + "_bad" + ext, loader.damaged_reason ? loader.damaged_reason : ""},
         };
         for (const Case& c : cases) {

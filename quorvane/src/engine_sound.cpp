@@ -6,7 +6,8 @@
 #include "log_writer.h"
 #include "path_line.h"
 #include "platform/audio/riff.h"
-#include "platform/image/image.h"
+#include "platform/audio/sound.h"
+#include "platform/fs.h"
 #include "platform/load_report.h"
 #include "platform/message_box.h"
 
@@ -76,9 +77,10 @@ int SoundService::Load(const std::string& path, bool positional) {
         return fail();
     }
     std::vector<std::uint8_t> bytes;
-    platform::image::LoadFailure failure = platform::image::LoadFailure::None;
-    if (!platform::image::ReadFileBytes(path, &bytes, &failure)) {
-        platform::ReportLoadFailure("sound", path, platform::image::Describe(failure));
+    if (const platform::FileRead read =
+            platform::ReadDataFile(path, platform::audio::kMaxSoundFileBytes, &bytes);
+        read != platform::FileRead::kRead) {
+        platform::ReportLoadFailure("sound", path, platform::Describe(read));
         return fail();
     }
     const std::optional<EngineWave> wave = ReadEngineWave(bytes);

@@ -1,14 +1,13 @@
 #include "stage_map.h"
 
 #include <cstring>
-#include <optional>
 #include <string>
 
 #include "game_engine.h"
+#include "platform/fs.h"
 #include "platform/load_report.h"
 #include "platform/message_box.h"
 #include "stage_map_file.h"
-#include "whole_file.h"
 
 namespace quorvane {
 
@@ -36,10 +35,11 @@ int StageMap::Load(int stage, std::int32_t* ball_x, std::int32_t* ball_y, std::i
                    std::int32_t* magnet_y) {
     widest_column_ = 0;
     const std::string path = "map\\stage" + std::to_string(stage) + ".txt";
-    platform::image::LoadFailure why = platform::image::LoadFailure::None;
-    const std::optional<std::string> bytes = ReadWholeFile(path, &why);
-    if (!bytes) {
-        platform::ReportLoadFailure("map", path, platform::image::Describe(why));
+    std::string bytes;
+    const platform::FileRead read =
+        platform::ReadDataFile(path, platform::kTextDataFileMaxBytes, &bytes);
+    if (read != platform::FileRead::kRead) {
+        platform::ReportLoadFailure("map", path, platform::Describe(read));
         const std::string message =
             "ステージ" + std::to_string(stage) + "のマップ読み込みに失敗しました";
         platform::MessageBox(engine_ != nullptr ? engine_->Window() : nullptr, message, "error",
@@ -47,7 +47,7 @@ int StageMap::Load(int stage, std::int32_t* ball_x, std::int32_t* ball_y, std::i
         return -1;
     }
     StageMapData data;
-    ParseStageMap(*bytes, &data);
+    ParseStageMap(bytes, &data);
     std::memcpy(cells_, data.cells, sizeof cells_);
     std::memcpy(loaded_, data.cells, sizeof loaded_);
     for (const StageMagnet& m : data.magnets) {

@@ -1,7 +1,6 @@
 #include "x_mesh.h"
 
 #include "device_holder.h"
-#include "platform/gfx/texture_loader.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
 
@@ -38,17 +37,13 @@ int XMesh::Load(const std::string& path) {
         materials_[i] = records[i].material;
     }
     int result = 0;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const std::string& name = records[i].texture_filename;
-        if (name.empty()) {
-            continue;
-        }
-        if (gfx::Failed(gfx::CreateTextureFromFile(ActiveDevice, name.c_str(), &textures_[i]))) {
-            const std::string text = "Cannot load the texture " + name + " of " + path;
-            platform::MessageBox(nullptr, text, "Error", platform::kMbOk);
-            result = 1;
-            break;
-        }
+    std::uint32_t failed = 0;
+    if (buffer != nullptr &&
+        gfx::Failed(gfx::CreateMaterialTextures(ActiveDevice, buffer, textures_.data(), &failed))) {
+        const std::string text =
+            "Cannot load the texture " + records[failed].texture_filename + " of " + path;
+        platform::MessageBox(nullptr, text, "Error", platform::kMbOk);
+        result = 1;
     }
     if (buffer != nullptr) {
         buffer->Release();

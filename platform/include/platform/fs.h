@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -17,19 +18,39 @@ std::string GamePath(std::string_view game_path);
 // removed first, so a folder does not fill with them.
 bool ReplaceFileAtomically(std::string_view path, std::string_view contents);
 
-// Settings and record files (profiles, rankings, score files, the downloaded score file) are
-// read whole. Real ones hold a few hundred bytes; the largest, a ranking that grows by a line of
-// about 16 bytes per round played, reaches this bound after some 65,000 rounds. A larger file is
-// damaged or hostile and is not read.
+// Bounds of the files the games read, by kind; README lists them. Real files lie far below.
+// Settings and record files (profiles, rankings, score files, the downloaded score file): real
+// ones hold a few hundred bytes; the largest, a ranking that grows by a line of about 16 bytes
+// per round played, reaches this bound after some 65,000 rounds.
 inline constexpr std::size_t kRecordFileMaxBytes = std::size_t{1} << 20;
+// Hand-made text data: stage files and maps (a few hundred bytes each).
+inline constexpr std::size_t kTextDataFileMaxBytes = std::size_t{1} << 20;
+// Pictures: the largest the loaders accept (2,097,152 pixels) takes at most 11.2 MB as a DDS
+// with every mip level at 32 bits; PNG, JPEG and BMP hold it in less.
+inline constexpr std::size_t kPictureFileMaxBytes = std::size_t{32} << 20;
+// Text X-file meshes (the games' own are a few KB).
+inline constexpr std::size_t kMeshFileMaxBytes = std::size_t{16} << 20;
 
-enum class RecordRead { kRead, kMissing, kUnreadable, kOversize };
+// How reading a whole file went.
+enum class FileRead {
+    kRead,
+    kMissing,     // no such file
+    kUnreadable,  // something is there that cannot be read: not a regular file (a folder, a
+                  // FIFO, a device), no permission, a read error
+    kTooLarge,    // a regular file over the caller's bound
+};
+// A few words for a message ("no such file", ...).
+const char* Describe(FileRead result);
 
-// The whole file at path (a game path) in contents. kMissing when there is no file; kUnreadable
-// when something is there that cannot be read (not a regular file, no permission, a read error);
-// kOversize when it holds more than
-// kRecordFileMaxBytes, with one line on stderr naming it (once per path). contents is empty
-// unless kRead.
+// The whole regular file at path (a game path) in *out, when it holds at most max_bytes. The
+// open does not block (a FIFO in the file's place fails at once) and the size is learnt before
+// a byte is read. *out is empty unless kRead.
+FileRead ReadDataFile(std::string_view path, std::size_t max_bytes, std::vector<std::uint8_t>* out);
+FileRead ReadDataFile(std::string_view path, std::size_t max_bytes, std::string* out);
+
+// Settings and record files, read with the bound kRecordFileMaxBytes. kTooLarge is said in one
+// line on stderr naming the file (once per path); such a file is damaged or hostile.
+using RecordRead = FileRead;
 RecordRead ReadRecordFile(std::string_view path, std::string* contents);
 
 // ReplaceFileAtomically for a file read with ReadRecordFile. Refused (false, nothing written)

@@ -307,6 +307,10 @@ class Parser {
                     --pos_;
                     Fail("expected a quoted file name");
                 }
+                if (name.text.size() > kMaxTextureName) {
+                    --pos_;
+                    Fail("texture file name longer than a path");
+                }
                 m.texture_filename = std::string(name.text);
                 Expect(Kind::Close, "} after the file name");
             } else if (PeekIs(Kind::Open)) {

@@ -15,6 +15,7 @@ inline constexpr std::uint32_t kMaxVertices = 1u << 20;
 inline constexpr std::uint32_t kMaxFaces = 1u << 20;
 inline constexpr std::uint32_t kMaxFaceCorners = 64;
 inline constexpr std::uint32_t kMaxMaterials = 4096;
+inline constexpr std::size_t kMaxTextureName = 4095;  // the longest path a file opens by
 inline constexpr int kMaxDepth = 64;
 
 struct MeshVertex {

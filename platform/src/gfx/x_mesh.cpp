@@ -1,15 +1,39 @@
 // The mesh object and the loader that builds it from a text X file.
 #include "platform/gfx/x_mesh.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <numeric>
+#include <utility>
 
 #include "gfx/x_file.h"
+#include "platform/fs.h"
+#include "platform/gfx/texture_loader.h"
 #include "platform/image/image.h"
 #include "platform/load_report.h"
 
 namespace platform::gfx {
+namespace {
+
+using FileKey = std::pair<std::uint64_t, std::uint64_t>;  // device, inode
+
+// The regular file a texture name reaches, so that names spelt differently ("Image\\a.png",
+// "./Image//a.png", a link) find one texture.
+bool KeyOfFile(const std::string& name, FileKey* key) {
+    std::string native = name;
+    std::replace(native.begin(), native.end(), '\\', '/');
+    struct stat st {};
+    if (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return false;
+    }
+    *key = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    return true;
+}
+
+}  // namespace
 
 Mesh::~Mesh() {
     if (vertices_ != nullptr) {
@@ -50,9 +74,9 @@ Result LoadMeshFromX(const char* path, std::uint32_t /*options*/, Device* device
         return kErrInvalidCall;
     }
     std::vector<std::uint8_t> bytes;
-    image::LoadFailure failure = image::LoadFailure::None;
-    if (!image::ReadFileBytes(path, &bytes, &failure)) {
-        ReportLoadFailure("mesh", path, image::Describe(failure));
+    if (const FileRead read = ReadDataFile(path, kMeshFileMaxBytes, &bytes);
+        read != FileRead::kRead) {
+        ReportLoadFailure("mesh", path, Describe(read));
         return kErrNotFound;
     }
     xfile::MeshData data;
@@ -151,6 +175,46 @@ Result LoadMeshFromX(const char* path, std::uint32_t /*options*/, Device* device
         *materials = new MaterialBuffer(std::move(data.materials));
     }
     *mesh = result;
+    return kOk;
+}
+
+Result CreateMaterialTextures(Device* device, const MaterialBuffer* materials, Texture** textures,
+                              std::uint32_t* failed) {
+    if (failed != nullptr) {
+        *failed = 0;
+    }
+    if (device == nullptr || materials == nullptr || textures == nullptr) {
+        return kErrInvalidCall;
+    }
+    const std::uint32_t count = materials->Count();
+    std::fill_n(textures, count, nullptr);
+    // A file is read and decoded once however many materials name it.
+    std::map<FileKey, Texture*> made;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::string& name = materials->Materials()[i].texture_filename;
+        if (name.empty()) {
+            continue;
+        }
+        FileKey key;
+        const bool keyed = KeyOfFile(name, &key);
+        if (keyed) {
+            if (const auto found = made.find(key); found != made.end()) {
+                found->second->AddRef();
+                textures[i] = found->second;
+                continue;
+            }
+        }
+        const Result r = CreateTextureFromFile(device, name.c_str(), &textures[i]);
+        if (Failed(r)) {
+            if (failed != nullptr) {
+                *failed = i;
+            }
+            return r;
+        }
+        if (keyed) {
+            made.emplace(key, textures[i]);
+        }
+    }
     return kOk;
 }
 

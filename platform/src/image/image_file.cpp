@@ -1,19 +1,17 @@
-#include <sys/stat.h>
 
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "image/image_limits.h"
+#include "platform/fs.h"
 
 namespace platform::image {
 namespace {
 
 std::atomic<std::int64_t> g_pixel_limit{kMaxPixels};
 thread_local bool t_size_refused = false;
-constexpr long kMaxFileBytes = 256L * 1024 * 1024;
 
 std::string NativePath(const std::string& path) {
     std::string native = path;
@@ -136,33 +134,14 @@ bool DecodeImage(const std::uint8_t* data, std::size_t size, Image* out, LoadFai
 }
 
 bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>* out, LoadFailure* why) {
-    out->clear();
-    LoadFailure failure = LoadFailure::None;
-    std::FILE* f = std::fopen(NativePath(path).c_str(), "rb");
-    if (f == nullptr) {
-        failure =
-            (errno == ENOENT || errno == ENOTDIR) ? LoadFailure::Missing : LoadFailure::Unreadable;
-    } else {
-        struct stat st {};
-        if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-            failure = LoadFailure::Unreadable;  // a directory or device has no size to read
-        } else if (st.st_size > kMaxFileBytes) {
-            failure = LoadFailure::TooLarge;
-        } else {
-            out->resize(static_cast<std::size_t>(st.st_size));
-            if (!out->empty() && std::fread(out->data(), 1, out->size(), f) != out->size()) {
-                failure = LoadFailure::Unreadable;
-            }
-        }
-        std::fclose(f);
-    }
-    if (failure != LoadFailure::None) {
-        out->clear();
-    }
+    const FileRead read = ReadDataFile(path, kPictureFileMaxBytes, out);
     if (why != nullptr) {
-        *why = failure;
+        *why = read == FileRead::kRead       ? LoadFailure::None
+               : read == FileRead::kMissing  ? LoadFailure::Missing
+               : read == FileRead::kTooLarge ? LoadFailure::TooLarge
+                                             : LoadFailure::Unreadable;
     }
-    return failure == LoadFailure::None;
+    return read == FileRead::kRead;
 }
 
 bool LoadImageFile(const std::string& path, Image* out, LoadFailure* why) {

@@ -58,6 +58,19 @@ bool ChunksFitInFile(const std::uint8_t* data, std::size_t size, std::uint64_t* 
     return true;
 }
 
+// The size IHDR declares, when the file starts with one, is within the picture limits. Checked
+// before libpng, which refuses some sizes beyond them (a side over a million) as a plain error.
+bool DeclaredSizeAllowed(const std::uint8_t* data, std::size_t size) {
+    constexpr std::size_t kIhdrData = 16, kIhdrLength = 13;
+    if (size < kIhdrData + 8 || BigEndian32(data + 8) != kIhdrLength ||
+        std::memcmp(data + 12, "IHDR", 4) != 0) {
+        return true;  // left to libpng
+    }
+    const std::uint32_t width = BigEndian32(data + kIhdrData);
+    const std::uint32_t height = BigEndian32(data + kIhdrData + 4);
+    return width == 0 || height == 0 || DimensionsAllowed(width, height);
+}
+
 // Deflate codes at most 258 bytes in 2 bits, so image data of n bytes inflates to at most
 // 1032 n bytes: a file whose image data chunks are shorter cannot hold the rows it declares.
 bool DataCanHoldRows(std::uint64_t idat_bytes, png_uint_32 width, png_uint_32 height,
@@ -80,6 +93,9 @@ bool ReadRows(png_structp png, png_infop info, MemorySource* source, std::uint64
         return false;
     }
     png_set_read_fn(png, source, ReadFromMemory);
+    // Text and colour profiles are not used: their chunks are skipped, not inflated.
+    static constexpr png_byte kSkipped[] = "tEXt\0zTXt\0iTXt\0iCCP";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkipped, 4);
     // Sizes are checked by DimensionsAllowed (before any row is allocated), so that a refusal
     // is known as such rather than lost in a libpng error.
     png_read_info(png, info);
@@ -132,7 +148,7 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, Image* out) {
     *out = Image{};
     std::uint64_t idat_bytes = 0;
     if (data == nullptr || size < 8 || png_sig_cmp(data, 0, 8) != 0 ||
-        !ChunksFitInFile(data, size, &idat_bytes)) {
+        !DeclaredSizeAllowed(data, size) || !ChunksFitInFile(data, size, &idat_bytes)) {
         return false;
     }
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);

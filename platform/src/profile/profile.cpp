@@ -86,7 +86,7 @@ bool WriteProfileText(std::string_view section, std::string_view key, std::strin
             break;
         case RecordRead::kMissing:
             break;
-        case RecordRead::kOversize:    // it read as absent: never replaced by a near-empty file
+        case RecordRead::kTooLarge:    // it read as absent: never replaced by a near-empty file
         case RecordRead::kUnreadable:  // there but unreadable: never replaced by a new file
             return false;
     }

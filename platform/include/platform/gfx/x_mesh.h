@@ -9,8 +9,9 @@
 // compressed files are refused. A file that breaks any rule (a count beyond what the rest of
 // the file can hold or above the caps, an index out of range, a face of fewer than three
 // corners, a normal face list that does not match the faces, a non-finite number, nesting
-// deeper than 64 levels, a missing brace) fails as a whole: nothing is allocated, the outputs
-// stay null and 0, one line naming the file and line goes to stderr.
+// deeper than 64 levels, a texture file name longer than a path (4095 bytes), a missing brace)
+// fails as a whole: nothing is allocated, the outputs stay null and 0, one line naming the file
+// and line goes to stderr.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -78,5 +79,13 @@ inline constexpr std::uint32_t kMeshManaged = 0x220;
 // without a material list adds one white material for its faces) and *mesh the mesh.
 Result LoadMeshFromX(const char* path, std::uint32_t options, Device* device,
                      MaterialBuffer** materials, std::uint32_t* material_count, Mesh** mesh);
+
+// The textures a load's materials name, read as CreateTextureFromFile reads them: textures[i]
+// (materials->Count() entries) gets material i's texture, or null when it names none. Names of
+// one file, however spelt, give one texture referenced once for each material that names it, so
+// the caller releases every non-null entry. Stops at the first texture that cannot be made: its
+// result is returned, *failed set to that material's index and the entries from it on are null.
+Result CreateMaterialTextures(Device* device, const MaterialBuffer* materials, Texture** textures,
+                              std::uint32_t* failed);
 
 }  // namespace platform::gfx

@@ -49,7 +49,7 @@ enum class LoadFailure {
     None,
     Missing,      // no such file
     Unreadable,   // no permission, not a regular file, or a read error
-    TooLarge,     // a file over 256 MB, or a picture beyond the size limits
+    TooLarge,     // a file over kPictureFileMaxBytes, or a picture beyond the size limits
     NotAPicture,  // none of the four formats
     Damaged,      // one of the four formats that its decoder does not read
 };
@@ -64,7 +64,8 @@ bool DecodeDds(const std::uint8_t* data, std::size_t size, Image* out);
 bool DecodeImage(const std::uint8_t* data, std::size_t size, Image* out,
                  LoadFailure* why = nullptr);
 
-// Whole file into memory. Game paths may use '\\' separators. Files over 256 MB are refused.
+// Whole picture file into memory (ReadDataFile with kPictureFileMaxBytes). Game paths may use
+// '\\' separators.
 bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>* out,
                    LoadFailure* why = nullptr);
 bool LoadImageFile(const std::string& path, Image* out, LoadFailure* why = nullptr);
