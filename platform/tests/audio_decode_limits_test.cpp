@@ -5,11 +5,14 @@
 // coding of a WAVE file decodes to the same samples either way, and OGG and MP3 files load
 // with their length on both.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <new>
@@ -462,5 +465,75 @@ INSTANTIATE_TEST_SUITE_P(BackEnds, DecodeOnBothBackEnds,
                          [](const auto& backend) {
                              return backend.param == Backend::kSdl ? "Sdl" : "Silent";
                          });
+
+// LoadSoundFile on files on disk: what is there decides the result, and a file is refused
+// before it is read when it is over the size bound or cannot be read at once (a FIFO with no
+// writer must not hold the load up).
+class SoundFileOnDisk : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SetCurrentHost(&host_);
+        SelectBackend(Backend::kSilent);
+        char dir[] = "/tmp/sound_file_testXXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        dir_ = dir;
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dir_);
+        CloseOutput();
+        SetCurrentHost(nullptr);
+    }
+
+    std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        const std::string path = dir_ + "/" + name;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+
+    HeadlessHost host_;
+    std::string dir_;
+};
+
+TEST_F(SoundFileOnDisk, EachKindOfFileGivesItsResult) {
+    struct Case {
+        const char* name;
+        std::string path;
+        LoadStatus expected;
+        double seconds = 0;
+    };
+    const std::string fifo = dir_ + "/fifo.wav";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(dir_ + "/folder.wav");
+    // "RIFF" and then a hole up to one byte past the bound: nothing of it is on the disk
+    const std::string sparse = Write("sparse.wav", {'R', 'I', 'F', 'F'});
+    std::filesystem::resize_file(sparse, kMaxSoundFileBytes + 1);
+    const std::vector<Case> cases = {
+        {"missing", dir_ + "/none.wav", LoadStatus::kMissing},
+        {"a folder", dir_ + "/folder.wav", LoadStatus::kUnreadable},
+        {"a FIFO", fifo, LoadStatus::kUnreadable},
+        {"a sparse file over the bound", sparse, LoadStatus::kTooLarge},
+        {"WAV",
+         Write("tone.wav", Wave(kWaveFormatPcm, 1, 22050, 16, std::vector<std::uint8_t>(44100))),
+         LoadStatus::kOk, 1.0},
+        {"OGG", Write("silence.ogg", Fixture("silence_120s_8khz.ogg")), LoadStatus::kOk, 120.0},
+        {"MP3", Write("tone.mp3", Fixture("tone_1s_mpeg2.mp3")), LoadStatus::kOk, 1.07},
+    };
+    for (const Case& c : cases) {
+        SoundPtr sound;
+        g_largest = 0;
+        g_counting = true;
+        const LoadStatus status = LoadSoundFile(c.path, &sound);
+        g_counting = false;
+        EXPECT_EQ(status, c.expected) << c.name;
+        if (c.expected != LoadStatus::kOk) {
+            EXPECT_EQ(sound, nullptr) << c.name;
+            EXPECT_LT(g_largest.load(), std::size_t{1} << 20) << c.name;  // nothing was read
+        } else if (sound != nullptr) {
+            EXPECT_NEAR(sound->Seconds(), c.seconds, 0.05) << c.name;
+        }
+    }
+}
 
 }  // namespace

@@ -1,13 +1,12 @@
 #include "platform/audio/sound.h"
 
 #include <algorithm>
-#include <string>
 
 #include "audio/compressed_decode.h"
 #include "audio/pcm_stream.h"
 #include "audio/wave_decode.h"
 #include "platform/audio/output.h"
-#include "platform/image/image.h"
+#include "platform/fs.h"
 
 namespace platform::audio {
 namespace {
@@ -62,13 +61,17 @@ LoadStatus DecodeSound(std::span<const std::uint8_t> file, SoundPtr* out) {
 
 LoadStatus LoadSoundFile(std::string_view path, SoundPtr* out) {
     std::vector<std::uint8_t> bytes;
-    image::LoadFailure failure = image::LoadFailure::None;
-    if (!image::ReadFileBytes(std::string(path), &bytes, &failure)) {
-        return failure == image::LoadFailure::Missing    ? LoadStatus::kMissing
-               : failure == image::LoadFailure::TooLarge ? LoadStatus::kTooLarge
-                                                         : LoadStatus::kUnreadable;
+    switch (ReadDataFile(path, kMaxSoundFileBytes, &bytes)) {
+        case FileRead::kRead:
+            return DecodeSound(bytes, out);
+        case FileRead::kMissing:
+            return LoadStatus::kMissing;
+        case FileRead::kTooLarge:
+            return LoadStatus::kTooLarge;
+        case FileRead::kUnreadable:
+            break;
     }
-    return DecodeSound(bytes, out);
+    return LoadStatus::kUnreadable;
 }
 
 const char* Describe(LoadStatus status) {
