@@ -16,9 +16,9 @@ bool IsOgg(std::span<const std::uint8_t> file);
 // the start.
 bool IsMp3(std::span<const std::uint8_t> file);
 
-// kUndecodable when no frame decodes (or the channels or rate change mid-stream, or lie
-// outside 1..8 channels and 1000..192000 Hz); kTooLarge as soon as the decoded frames pass
-// ten minutes at the output rate. A stream damaged after its first frames ends there.
+// kUndecodable when no frame decodes or the stream starts outside 1..8 channels and
+// 1000..192000 Hz; kTooLarge as soon as the decoded frames pass ten minutes at the output rate.
+// A stream that is damaged, or changes its channels or rate, after its first frames ends there.
 LoadStatus DecodeOggVorbis(std::span<const std::uint8_t> file, SoundPtr* out);
 LoadStatus DecodeMp3(std::span<const std::uint8_t> file, SoundPtr* out);
 
