@@ -1,6 +1,7 @@
-// libFuzzer entry: sound decoding as LoadSoundFile does it, on the silent back end or, built
-// with FUZZ_SOUND_SDL, on SDL2_mixer with SDL's dummy driver. Any input is refused or gives a
-// sound within the ten-minute limit; a refusal leaves no sound.
+// libFuzzer entry: sound decoding as LoadSoundFile does it (WAVE, OGG Vorbis, MP3), on the
+// silent back end or, built with FUZZ_SOUND_SDL, with the SDL back end open on SDL's dummy
+// driver. Any input is refused or gives a sound within the ten-minute limit; a refusal leaves no
+// sound.
 #include <cstdlib>
 #include <span>
 

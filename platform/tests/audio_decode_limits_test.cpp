@@ -1,14 +1,24 @@
 // Damaged and oversized sound files give the same result on both back ends (silent, and
 // SDL2_mixer on SDL's dummy driver): sizes that lie are refused, lengths over ten minutes are
-// refused before their samples are converted, an empty data chunk is an empty sound, and every
-// coding of a WAVE file decodes to the same samples either way.
+// refused before their samples are converted (OGG and MP3 as soon as their decoded frames pass
+// the limit, whatever their headers declare), an empty data chunk is an empty sound, every
+// coding of a WAVE file decodes to the same samples either way, and OGG and MP3 files load
+// with their length on both.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <new>
+#include <string>
 
+#include "audio/compressed_decode.h"
 #include "platform/audio/output.h"
 #include "platform/audio/riff.h"
 #include "platform/audio/sound.h"
@@ -126,6 +136,22 @@ std::vector<std::uint8_t> WaveInsteadOfRiff() {
     return wave;
 }
 
+// Layer III frames whose side information and main data are all zero: silence.
+std::vector<std::uint8_t> SilentFrames(std::vector<std::uint8_t> header, std::size_t frame_bytes,
+                                       int frames) {
+    std::vector<std::uint8_t> out;
+    for (int i = 0; i < frames; ++i) {
+        out.insert(out.end(), header.begin(), header.end());
+        out.resize(out.size() + frame_bytes - header.size(), 0);
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> Fixture(const std::string& name) {
+    std::ifstream in(std::string(SOUND_FIXTURES) + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 struct Shape {
     const char* name;
     std::vector<std::uint8_t> bytes;
@@ -185,14 +211,29 @@ TEST_P(DecodeOnBothBackEnds, DamagedAndOverlongFilesAreRefusedBeforeTheirSamples
         {"MP3 tag and nothing else",
          {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 0},
          LoadStatus::kUndecodable},
-        // SDL2_mixer's FLAC reader leaks on a damaged stream: FLAC is not handed to it
-        {"FLAC",
+        // FLAC is not ours to decode, valid (SDL2_mixer would read this one) or damaged
+        {"valid FLAC", Fixture("saw_8khz.flac"), LoadStatus::kUndecodable},
+        {"damaged FLAC",
          [] {
              std::vector<std::uint8_t> f(64, 0);
              std::memcpy(f.data(), "fLaC", 4);
              return f;
          }(),
          LoadStatus::kUndecodable},
+        {"Ogg page holding no Vorbis stream",
+         [] {
+             std::vector<std::uint8_t> f(64, 0);
+             std::memcpy(f.data(), "OggS", 4);
+             return f;
+         }(),
+         LoadStatus::kUndecodable},
+        // layer II, a reserved MPEG version, a free-format bitrate, a reserved rate
+        {"MPEG-1 layer II", SilentFrames({0xFF, 0xFD, 0x90, 0xC0}, 417, 8),
+         LoadStatus::kUndecodable},
+        {"reserved version", SilentFrames({0xFF, 0xEB, 0x90, 0xC0}, 417, 8),
+         LoadStatus::kUndecodable},
+        {"free format", SilentFrames({0xFF, 0xFB, 0x00, 0xC0}, 417, 8), LoadStatus::kUndecodable},
+        {"reserved rate", SilentFrames({0xFF, 0xFB, 0x9C, 0xC0}, 417, 8), LoadStatus::kUndecodable},
     };
     for (const Shape& shape : shapes) {
         SoundPtr sound;
@@ -280,27 +321,143 @@ TEST_P(DecodeOnBothBackEnds, ExtensibleRecordWithAForeignSubFormatIsRefused) {
         LoadStatus::kUndecodable);
 }
 
-// A few frames of MPEG-1 layer III silence: 128 kbit/s, 44.1 kHz mono, side information and
-// main data all zero.
-std::vector<std::uint8_t> SilentMp3(int frames) {
-    std::vector<std::uint8_t> out;
-    for (int i = 0; i < frames; ++i) {
-        const std::uint8_t header[] = {0xFF, 0xFB, 0x90, 0xC0};
-        out.insert(out.end(), std::begin(header), std::end(header));
-        out.resize(out.size() + 417 - 4, 0);
+TEST_P(DecodeOnBothBackEnds, CompressedFilesLoadWithTheirLength) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::vector<std::uint8_t> starts_with;
+        double seconds;
+        bool tone;  // a 440 Hz sine at about a quarter of full scale
+    };
+    // lame's files carry the encoder delay and padding, which only the MPEG-1 one announces in
+    // a header that is large enough for it.
+    const std::vector<Case> cases = {
+        {"MPEG-1 layer III", Fixture("tone_1s_mpeg1.mp3"), {0xFF, 0xFB}, 1.0, true},
+        {"MPEG-2 without a tag", Fixture("tone_1s_mpeg2.mp3"), {0xFF, 0xF3}, 1.07, true},
+        {"MPEG-2 with a tag", Fixture("tone_1s_mpeg2_id3.mp3"), {'I', 'D', '3'}, 1.07, true},
+        {"MPEG-2.5 without a tag", Fixture("tone_1s_mpeg25.mp3"), {0xFF, 0xE3}, 1.2, true},
+        {"MPEG-1 frames of silence",
+         SilentFrames({0xFF, 0xFB, 0x90, 0xC0}, 417, 40),
+         {0xFF, 0xFB},
+         40 * 1152 / 44100.0,
+         false},
+        {"OGG Vorbis", Fixture("silence_120s_8khz.ogg"), {'O', 'g', 'g', 'S'}, 120.0, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(std::equal(c.starts_with.begin(), c.starts_with.end(), c.bytes.begin()))
+            << c.name;
+        SoundPtr sound;
+        ASSERT_EQ(Decode(c.bytes, &sound), LoadStatus::kOk) << c.name;
+        EXPECT_NEAR(sound->Seconds(), c.seconds, 0.05) << c.name;
+        const auto samples = sound->Samples();
+        const int peak =
+            samples.empty() ? 0 : std::abs(*std::max_element(samples.begin(), samples.end()));
+        if (c.tone) {
+            EXPECT_NEAR(peak, 8000, 1500) << c.name;
+        } else {
+            EXPECT_EQ(peak, 0) << c.name;
+        }
     }
-    return out;
 }
 
-TEST_P(DecodeOnBothBackEnds, CompressedMusicNeedsTheDevice) {
-    SoundPtr sound;
-    const LoadStatus status = Decode(SilentMp3(40), &sound);
-    if (GetParam() == Backend::kSilent) {
-        EXPECT_EQ(status, LoadStatus::kUndecodable);
-        return;
+// The ten-minute limit in frames at a stream's own rate.
+std::uint64_t LimitAt(int rate) {
+    return std::uint64_t{600} * static_cast<std::uint64_t>(rate);
+}
+
+// Ogg's page checksum: CRC-32 with polynomial 0x04C11DB7, not reflected, over the page with its
+// checksum field zero.
+void SetOggChecksum(std::uint8_t* page, std::size_t size) {
+    std::memset(page + 22, 0, 4);
+    std::uint32_t crc = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= std::uint32_t{page[i]} << 24;
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc & 0x80000000u) != 0 ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+        }
     }
-    ASSERT_EQ(status, LoadStatus::kOk);
-    EXPECT_NEAR(sound->Seconds(), 40 * 1152 / 44100.0, 0.06);
+    for (int i = 0; i < 4; ++i) {
+        page[22 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+    }
+}
+
+// The 120 s OGG made to lie: its rate set to 1000 Hz (16 minutes once decoded) and every granule
+// position capped at 1000, so that it declares one second.
+std::vector<std::uint8_t> LyingOgg() {
+    std::vector<std::uint8_t> ogg = Fixture("silence_120s_8khz.ogg");
+    for (std::size_t at = 0; at + 27 <= ogg.size();) {
+        std::uint8_t* page = ogg.data() + at;
+        const std::size_t segments = page[26];
+        std::size_t body = 0;
+        for (std::size_t i = 0; i < segments; ++i) {
+            body += page[27 + i];
+        }
+        std::uint8_t* granule = page + 6;
+        if (granule[7] < 0x80) {  // -1: no packet ends on the page
+            std::uint64_t g = 0;
+            for (int i = 7; i >= 0; --i) {
+                g = (g << 8) | granule[i];
+            }
+            g = std::min<std::uint64_t>(g, 1000);
+            for (int i = 0; i < 8; ++i) {
+                granule[i] = static_cast<std::uint8_t>(g >> (8 * i));
+            }
+        }
+        if (at == 0) {
+            const std::uint32_t rate = 1000;  // the identification header's rate
+            std::memcpy(page + 27 + segments + 12, &rate, 4);
+        }
+        SetOggChecksum(page, 27 + segments + body);
+        at += 27 + segments + body;
+    }
+    return ogg;
+}
+
+// MPEG-2.5 layer III at 8 kHz mono: a 64 kbit/s frame holding a Xing header that declares ten
+// frames, then `frames` silent 8 kbit/s frames of 576 samples each.
+std::vector<std::uint8_t> LyingMp3(int frames) {
+    std::vector<std::uint8_t> mp3(576, 0);
+    const std::uint8_t header[] = {0xFF, 0xE3, 0x88, 0xC4};
+    std::copy(std::begin(header), std::end(header), mp3.begin());
+    const std::uint8_t xing[] = {'X', 'i', 'n', 'g', 0, 0, 0, 1, 0, 0, 0, 10};
+    std::copy(std::begin(xing), std::end(xing), mp3.begin() + 4 + 9);  // after the side info
+    const std::vector<std::uint8_t> silence = SilentFrames({0xFF, 0xE3, 0x18, 0xC4}, 72, frames);
+    mp3.insert(mp3.end(), silence.begin(), silence.end());
+    return mp3;
+}
+
+TEST_P(DecodeOnBothBackEnds, LyingLengthIsRefusedAsSoonAsTheDecodePassesTheLimit) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        int rate;
+        std::uint64_t real_frames;
+    };
+    const std::vector<Case> cases = {
+        {"OGG declaring 1 s, 16 minutes at 1000 Hz", LyingOgg(), 1000, 960000},
+        {"MP3 declaring 10 frames, 17 minutes at 8 kHz", LyingMp3(14000), 8000, 14000 * 576},
+    };
+    for (const Case& c : cases) {
+        ASSERT_GT(c.real_frames, LimitAt(c.rate) * 3 / 2) << c.name;
+        SoundPtr sound;
+        const std::uint64_t before = CompressedFramesDecoded();
+        EXPECT_EQ(Decode(c.bytes, &sound), LoadStatus::kTooLarge) << c.name;
+        const std::uint64_t decoded = CompressedFramesDecoded() - before;
+        EXPECT_EQ(sound, nullptr) << c.name;
+        // the decode went past the limit, and stopped within one percent of it
+        EXPECT_GT(decoded, LimitAt(c.rate)) << c.name;
+        EXPECT_LT(decoded, LimitAt(c.rate) * 101 / 100) << c.name;
+        EXPECT_LT(g_largest.load(), std::size_t{1} << 20) << c.name;
+    }
+}
+
+TEST_P(DecodeOnBothBackEnds, CompressedSoundAtTheLimitLoads) {
+    // 8333 frames of 576 samples at 8 kHz: 599.98 s, less the decoder's delay of 529 samples
+    SoundPtr sound;
+    ASSERT_EQ(Decode(LyingMp3(8333), &sound), LoadStatus::kOk);
+    EXPECT_NEAR(sound->Seconds(), (8333 * 576 - 529) / 8000.0, 0.01);
+    // the samples themselves, reserved once
+    EXPECT_EQ(g_largest.load(), sound->Samples().size_bytes());
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, DecodeOnBothBackEnds,
@@ -308,5 +465,75 @@ INSTANTIATE_TEST_SUITE_P(BackEnds, DecodeOnBothBackEnds,
                          [](const auto& backend) {
                              return backend.param == Backend::kSdl ? "Sdl" : "Silent";
                          });
+
+// LoadSoundFile on files on disk: what is there decides the result, and a file is refused
+// before it is read when it is over the size bound or cannot be read at once (a FIFO with no
+// writer must not hold the load up).
+class SoundFileOnDisk : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SetCurrentHost(&host_);
+        SelectBackend(Backend::kSilent);
+        char dir[] = "/tmp/sound_file_testXXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        dir_ = dir;
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dir_);
+        CloseOutput();
+        SetCurrentHost(nullptr);
+    }
+
+    std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        const std::string path = dir_ + "/" + name;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+
+    HeadlessHost host_;
+    std::string dir_;
+};
+
+TEST_F(SoundFileOnDisk, EachKindOfFileGivesItsResult) {
+    struct Case {
+        const char* name;
+        std::string path;
+        LoadStatus expected;
+        double seconds = 0;
+    };
+    const std::string fifo = dir_ + "/fifo.wav";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(dir_ + "/folder.wav");
+    // "RIFF" and then a hole up to one byte past the bound: nothing of it is on the disk
+    const std::string sparse = Write("sparse.wav", {'R', 'I', 'F', 'F'});
+    std::filesystem::resize_file(sparse, kMaxSoundFileBytes + 1);
+    const std::vector<Case> cases = {
+        {"missing", dir_ + "/none.wav", LoadStatus::kMissing},
+        {"a folder", dir_ + "/folder.wav", LoadStatus::kUnreadable},
+        {"a FIFO", fifo, LoadStatus::kUnreadable},
+        {"a sparse file over the bound", sparse, LoadStatus::kTooLarge},
+        {"WAV",
+         Write("tone.wav", Wave(kWaveFormatPcm, 1, 22050, 16, std::vector<std::uint8_t>(44100))),
+         LoadStatus::kOk, 1.0},
+        {"OGG", Write("silence.ogg", Fixture("silence_120s_8khz.ogg")), LoadStatus::kOk, 120.0},
+        {"MP3", Write("tone.mp3", Fixture("tone_1s_mpeg2.mp3")), LoadStatus::kOk, 1.07},
+    };
+    for (const Case& c : cases) {
+        SoundPtr sound;
+        g_largest = 0;
+        g_counting = true;
+        const LoadStatus status = LoadSoundFile(c.path, &sound);
+        g_counting = false;
+        EXPECT_EQ(status, c.expected) << c.name;
+        if (c.expected != LoadStatus::kOk) {
+            EXPECT_EQ(sound, nullptr) << c.name;
+            EXPECT_LT(g_largest.load(), std::size_t{1} << 20) << c.name;  // nothing was read
+        } else if (sound != nullptr) {
+            EXPECT_NEAR(sound->Seconds(), c.seconds, 0.05) << c.name;
+        }
+    }
+}
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Music on the sound layer's silent back end with a 2 s WAVE tone; the 2 s MP3 tone encoded at
-// build time on the device back end (SDL's dummy driver), whose decoders read MP3.
+// build time on the device back end (SDL's dummy driver).
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -67,9 +67,6 @@ namespace sdl {
 // Opens the device and hooks engine's mixer to it; false (with one stderr line) when none opens.
 bool OpenDevice(Engine* engine);
 void CloseDevice();
-// OGG and MP3 through SDL2_mixer, refused when the length the stream declares or the
-// decoded result is over the limit; needs the device open.
-LoadStatus DecodeWithMixer(std::span<const std::uint8_t> file, SoundPtr* out);
 }  // namespace sdl
 
 }  // namespace platform::audio

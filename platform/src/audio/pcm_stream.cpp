@@ -90,69 +90,99 @@ std::size_t BytesPerSample(SampleCoding coding) {
     return 1;
 }
 
+bool OverOutputLimit(std::uint64_t in_frames, int rate) {
+    return static_cast<double>(in_frames) * kOutputRate / rate >
+           static_cast<double>(kMaxDecodedFrames);
+}
+
+PcmResampler::PcmResampler(const PcmLayout& layout, std::size_t in_frames)
+    : layout_(layout),
+      frame_bytes_(static_cast<std::size_t>(layout.channels) * BytesPerSample(layout.coding)),
+      in_left_(in_frames) {
+    const double out_estimate = static_cast<double>(in_frames) * kOutputRate / layout.sample_rate;
+    wanted_ = static_cast<std::size_t>(std::llround(out_estimate)) * kOutputChannels;
+    const bool eight_bit = layout.coding == SampleCoding::kU8;
+    stream_ =
+        SDL_NewAudioStream(eight_bit ? AUDIO_U8 : AUDIO_S16LSB, static_cast<Uint8>(layout.channels),
+                           layout.sample_rate, AUDIO_S16SYS, kOutputChannels, kOutputRate);
+    ok_ = stream_ != nullptr;
+    if (ok_) {
+        samples_.reserve(wanted_);
+    }
+}
+
+PcmResampler::~PcmResampler() {
+    if (stream_ != nullptr) {
+        SDL_FreeAudioStream(stream_);
+    }
+}
+
+void PcmResampler::PutCoded(const void* data, std::size_t size) {
+    ok_ = ok_ && SDL_AudioStreamPut(stream_, data, static_cast<int>(size)) == 0;
+}
+
+void PcmResampler::Take() {
+    std::int16_t block[4096];
+    int got = 0;
+    while (ok_ && samples_.size() < wanted_ &&
+           (got = SDL_AudioStreamGet(stream_, block, sizeof(block))) > 0) {
+        const std::size_t n = std::min(static_cast<std::size_t>(got) / sizeof(std::int16_t),
+                                       wanted_ - samples_.size());
+        samples_.insert(samples_.end(), block, block + n);
+    }
+}
+
+void PcmResampler::Put(std::span<const std::uint8_t> bytes) {
+    const auto channels = static_cast<std::size_t>(layout_.channels);
+    const std::size_t sample_bytes = BytesPerSample(layout_.coding);
+    std::size_t frames = std::min(bytes.size() / frame_bytes_, in_left_);
+    in_left_ -= frames;
+    for (std::size_t at = 0; ok_ && frames > 0 && samples_.size() < wanted_;) {
+        const std::size_t n = std::min(kPieceFrames, frames);
+        const std::uint8_t* piece = bytes.data() + at * frame_bytes_;
+        if (layout_.coding == SampleCoding::kU8 || layout_.coding == SampleCoding::kS16) {
+            PutCoded(piece, n * frame_bytes_);
+        } else {
+            converted_.resize(n * channels);
+            for (std::size_t i = 0; i < converted_.size(); ++i) {
+                converted_[i] = ToS16(layout_.coding, piece + i * sample_bytes);
+            }
+            PutCoded(converted_.data(), converted_.size() * sizeof(std::int16_t));
+        }
+        Take();
+        at += n;
+        frames -= n;
+    }
+}
+
+SoundPtr PcmResampler::Finish() {
+    if (ok_ && samples_.size() < wanted_) {
+        const bool eight_bit = layout_.coding == SampleCoding::kU8;
+        const std::vector<std::uint8_t> silence(kResamplerTail *
+                                                    static_cast<std::size_t>(layout_.channels) *
+                                                    (eight_bit ? 1 : sizeof(std::int16_t)),
+                                                eight_bit ? 0x80 : 0);
+        PutCoded(silence.data(), silence.size());
+        ok_ = ok_ && SDL_AudioStreamFlush(stream_) == 0;
+        Take();
+    }
+    if (!ok_) {
+        samples_.clear();
+    }
+    return std::make_shared<const Sound>(std::move(samples_));
+}
+
 LoadStatus ResampleToOutput(const PcmLayout& layout, std::span<const std::uint8_t> bytes,
                             SoundPtr* out) {
-    const std::size_t sample_bytes = BytesPerSample(layout.coding);
-    const auto channels = static_cast<std::size_t>(layout.channels);
-    const std::size_t frame_bytes = channels * sample_bytes;
+    const std::size_t frame_bytes =
+        static_cast<std::size_t>(layout.channels) * BytesPerSample(layout.coding);
     const std::size_t in_frames = bytes.size() / frame_bytes;
-    const double out_estimate = static_cast<double>(in_frames) * kOutputRate / layout.sample_rate;
-    if (out_estimate > static_cast<double>(kMaxDecodedFrames)) {
+    if (OverOutputLimit(in_frames, layout.sample_rate)) {
         return LoadStatus::kTooLarge;
     }
-    const bool eight_bit = layout.coding == SampleCoding::kU8;
-    const bool as_is = eight_bit || layout.coding == SampleCoding::kS16;
-    SDL_AudioStream* stream =
-        SDL_NewAudioStream(eight_bit ? AUDIO_U8 : AUDIO_S16LSB, static_cast<Uint8>(channels),
-                           layout.sample_rate, AUDIO_S16SYS, kOutputChannels, kOutputRate);
-    if (stream == nullptr) {
-        return LoadStatus::kUndecodable;
-    }
-    const std::size_t wanted =
-        static_cast<std::size_t>(std::llround(out_estimate)) * kOutputChannels;
-    std::vector<std::int16_t> samples;
-    samples.reserve(wanted);
-    auto take = [&] {
-        std::int16_t block[4096];
-        int got = 0;
-        while (samples.size() < wanted &&
-               (got = SDL_AudioStreamGet(stream, block, sizeof(block))) > 0) {
-            const std::size_t n = std::min(static_cast<std::size_t>(got) / sizeof(std::int16_t),
-                                           wanted - samples.size());
-            samples.insert(samples.end(), block, block + n);
-        }
-    };
-    auto put = [&](const void* data, std::size_t size) {
-        return SDL_AudioStreamPut(stream, data, static_cast<int>(size)) == 0;
-    };
-    std::vector<std::int16_t> converted;
-    bool ok = true;
-    for (std::size_t at = 0; ok && at < in_frames && samples.size() < wanted; at += kPieceFrames) {
-        const std::size_t frames = std::min(kPieceFrames, in_frames - at);
-        const std::uint8_t* piece = bytes.data() + at * frame_bytes;
-        if (as_is) {
-            ok = put(piece, frames * frame_bytes);
-        } else {
-            converted.resize(frames * channels);
-            for (std::size_t i = 0; i < converted.size(); ++i) {
-                converted[i] = ToS16(layout.coding, piece + i * sample_bytes);
-            }
-            ok = put(converted.data(), converted.size() * sizeof(std::int16_t));
-        }
-        take();
-    }
-    if (ok && samples.size() < wanted) {
-        const std::vector<std::uint8_t> silence(
-            kResamplerTail * channels * (eight_bit ? 1 : sizeof(std::int16_t)),
-            eight_bit ? 0x80 : 0);
-        ok = put(silence.data(), silence.size()) && SDL_AudioStreamFlush(stream) == 0;
-        take();
-    }
-    SDL_FreeAudioStream(stream);
-    if (!ok) {
-        samples.clear();
-    }
-    *out = std::make_shared<const Sound>(std::move(samples));
+    PcmResampler resampler(layout, in_frames);
+    resampler.Put(bytes);
+    *out = resampler.Finish();
     return LoadStatus::kOk;
 }
 

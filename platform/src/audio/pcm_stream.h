@@ -5,9 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "platform/audio/output.h"
 #include "platform/audio/sound.h"
+
+struct _SDL_AudioStream;
 
 namespace platform::audio {
 
@@ -24,6 +27,39 @@ struct PcmLayout {
     SampleCoding coding = SampleCoding::kS16;
     int channels = 1;
     int sample_rate = 22050;
+    bool operator==(const PcmLayout&) const = default;
+};
+
+// True when in_frames at rate last longer than kMaxDecodedFrames at the output rate.
+bool OverOutputLimit(std::uint64_t in_frames, int rate);
+
+// PCM handed over in pieces and resampled as it comes, into an output reserved once for the
+// number of input frames announced at the start.
+class PcmResampler {
+  public:
+    // in_frames must be within the output limit.
+    PcmResampler(const PcmLayout& layout, std::size_t in_frames);
+    ~PcmResampler();
+    PcmResampler(const PcmResampler&) = delete;
+    PcmResampler& operator=(const PcmResampler&) = delete;
+
+    // Whole frames; frames past the announced number are ignored.
+    void Put(std::span<const std::uint8_t> bytes);
+    // The sound (empty when the resampler failed).
+    SoundPtr Finish();
+
+  private:
+    void PutCoded(const void* data, std::size_t size);
+    void Take();
+
+    PcmLayout layout_;
+    std::size_t frame_bytes_ = 0;
+    std::size_t in_left_ = 0;
+    std::size_t wanted_ = 0;
+    ::_SDL_AudioStream* stream_ = nullptr;
+    bool ok_ = true;
+    std::vector<std::int16_t> samples_;
+    std::vector<std::int16_t> converted_;
 };
 
 // kTooLarge when the whole frames in bytes last longer than kMaxDecodedFrames at the output

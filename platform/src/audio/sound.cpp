@@ -1,13 +1,12 @@
 #include "platform/audio/sound.h"
 
 #include <algorithm>
-#include <string>
 
-#include "audio/engine.h"
+#include "audio/compressed_decode.h"
 #include "audio/pcm_stream.h"
 #include "audio/wave_decode.h"
 #include "platform/audio/output.h"
-#include "platform/image/image.h"
+#include "platform/fs.h"
 
 namespace platform::audio {
 namespace {
@@ -21,14 +20,6 @@ bool StartsWith(std::span<const std::uint8_t> file, std::string_view magic) {
     return file.size() >= magic.size() &&
            std::equal(magic.begin(), magic.end(), file.begin(),
                       [](char c, std::uint8_t b) { return static_cast<std::uint8_t>(c) == b; });
-}
-
-// The compressed formats music is read from: OGG, and MP3 with a tag or a first frame of
-// MPEG-1 layer III. Nothing else reaches SDL2_mixer: its readers of other formats trust the
-// sizes their headers give, and its FLAC reader leaks on a damaged stream.
-bool IsCompressedMusic(std::span<const std::uint8_t> file) {
-    return StartsWith(file, "OggS") || StartsWith(file, "ID3") ||
-           (file.size() >= 2 && file[0] == 0xFF && (file[1] & 0xFE) == 0xFA);
 }
 
 }  // namespace
@@ -58,21 +49,29 @@ LoadStatus DecodeSound(std::span<const std::uint8_t> file, SoundPtr* out) {
     if (file.size() > kMaxCompressedFileBytes) {
         return LoadStatus::kTooLarge;
     }
-    if (IsCompressedMusic(file) && Engine::Acquire()->backend() == Backend::kSdl) {
-        return sdl::DecodeWithMixer(file, out);
+    // OGG and MP3 only: any other format (FLAC, MOD ...) is refused.
+    if (IsOgg(file)) {
+        return DecodeOggVorbis(file, out);
+    }
+    if (IsMp3(file)) {
+        return DecodeMp3(file, out);
     }
     return LoadStatus::kUndecodable;
 }
 
 LoadStatus LoadSoundFile(std::string_view path, SoundPtr* out) {
     std::vector<std::uint8_t> bytes;
-    image::LoadFailure failure = image::LoadFailure::None;
-    if (!image::ReadFileBytes(std::string(path), &bytes, &failure)) {
-        return failure == image::LoadFailure::Missing    ? LoadStatus::kMissing
-               : failure == image::LoadFailure::TooLarge ? LoadStatus::kTooLarge
-                                                         : LoadStatus::kUnreadable;
+    switch (ReadDataFile(path, kMaxSoundFileBytes, &bytes)) {
+        case FileRead::kRead:
+            return DecodeSound(bytes, out);
+        case FileRead::kMissing:
+            return LoadStatus::kMissing;
+        case FileRead::kTooLarge:
+            return LoadStatus::kTooLarge;
+        case FileRead::kUnreadable:
+            break;
     }
-    return DecodeSound(bytes, out);
+    return LoadStatus::kUnreadable;
 }
 
 const char* Describe(LoadStatus status) {

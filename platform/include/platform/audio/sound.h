@@ -41,15 +41,16 @@ struct PcmFormat {
     int bits_per_sample = 16;
 };
 
-// Files are read whole and decoded at once: larger ones are refused (kTooLarge), and so are
-// compressed files beyond the second limit, whose decoded samples would take ten times more.
+// Larger files are refused (kTooLarge) before they are read, and so are compressed files beyond
+// the second limit.
 inline constexpr std::size_t kMaxSoundFileBytes = 64u << 20;
 inline constexpr std::size_t kMaxCompressedFileBytes = 16u << 20;
 
-// A RIFF/WAVE file (PCM of 8 to 32 bits, float, A-law, mu-law), read by our own reader on every
-// back end; OGG and MP3 files are decoded by SDL2_mixer when a device is open. Whatever
-// decodes it, a sound longer than ten minutes is refused (kTooLarge) and an empty one is an empty
-// sound. path is a game path ("sound\\a.wav").
+// A RIFF/WAVE file (PCM of 8 to 32 bits, float, A-law, mu-law), an OGG Vorbis file or an MP3
+// (MPEG-1, 2 or 2.5 layer III, with or without a tag), decoded by our own code on every back
+// end; any other format is kUndecodable. A sound longer than ten minutes is refused (kTooLarge)
+// as soon as that is known, whatever its header declares, and an empty one is an empty sound.
+// path is a game path ("sound\\a.wav").
 LoadStatus LoadSoundFile(std::string_view path, SoundPtr* out);
 // The same from bytes already in memory.
 LoadStatus DecodeSound(std::span<const std::uint8_t> file, SoundPtr* out);

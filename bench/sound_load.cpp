@@ -1,0 +1,48 @@
+// One sound file loaded as a game loads it: sound_load <file> [silent|sdl]. Prints the result,
+// the wall time of the load and the resident memory after it (peak: run under /usr/bin/time -v).
+// Without a second argument the SDL back end is used (SDL_AUDIODRIVER=dummy for no device).
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "platform/audio/output.h"
+#include "platform/audio/sound.h"
+
+namespace {
+
+long ResidentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace platform::audio;
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: sound_load <file> [silent|sdl]\n");
+        return 2;
+    }
+    const bool silent = argc > 2 && std::strcmp(argv[2], "silent") == 0;
+    SelectBackend(silent ? Backend::kSilent : Backend::kSdl);
+    std::printf("back end: %s\n", ActiveBackend() == Backend::kSdl ? "sdl" : "silent");
+    const long before = ResidentKilobytes();
+    const auto start = std::chrono::steady_clock::now();
+    SoundPtr sound;
+    const LoadStatus status = LoadSoundFile(argv[1], &sound);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    std::printf("%s: %.3f s, %.1f s of sound, RSS %ld kB before, %ld kB after\n", Describe(status),
+                took.count(), sound ? sound->Seconds() : 0.0, before, ResidentKilobytes());
+    sound.reset();
+    std::printf("RSS %ld kB once the sound is released\n", ResidentKilobytes());
+    CloseOutput();
+    return status == LoadStatus::kOk ? 0 : 1;
+}
