@@ -152,26 +152,29 @@ TEST_F(AtomicReplace, SaveAfterKilledSavesLeavesNoTemporaryBehind) {
 TEST_F(AtomicReplace, SaveHoldLetsTheSaveInProgressFinishAndStartsNoOther) {
     const std::string big(4 << 20, 'h');
     std::atomic<bool> stop{false};
-    std::atomic<int> saves{0};
     std::thread saver([&] {
         while (!stop) {
             ReplaceFileAtomically("data\\score.txt", big);
-            ++saves;
         }
     });
     for (int polls = 0; polls < 1000000 && TemporariesInData().empty(); ++polls) {
         std::this_thread::yield();
     }
     const bool caught_mid_save = !TemporariesInData().empty();
+    // Every finished save renames a new file into place.
+    const auto saved_file = [&] {
+        struct stat st {};
+        return stat((dir / "data/score.txt").c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
     {
         const platform::SaveHold hold(std::chrono::seconds(30));
         EXPECT_TRUE(hold.held());
-        const int saved = saves;
         EXPECT_EQ(TemporariesInData(), std::vector<std::string>{});
         EXPECT_TRUE(ReadAll(dir / "data/score.txt") == big);
+        const ino_t held_file = saved_file();
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         EXPECT_EQ(TemporariesInData(), std::vector<std::string>{}) << "a save began under the hold";
-        EXPECT_EQ(saves, saved);
+        EXPECT_EQ(saved_file(), held_file) << "a save ended under the hold";
         stop = true;
     }
     saver.join();  // the waiting save goes on once the hold ends
