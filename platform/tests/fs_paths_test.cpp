@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "ordinary_user.h"
 #include "platform/fs.h"
 
 namespace {
@@ -98,6 +99,20 @@ class AtomicReplace : public ::testing::Test {
         int status = 0;
         waitpid(child, &status, 0);
         return child;
+    }
+    // Names of the temporaries left in a folder.
+    static std::vector<std::string> TemporariesIn(const fs::path& folder) {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder)) {
+            if (e.path().filename().string().find(".tmp-") != std::string::npos) {
+                names.push_back(e.path().filename().string());
+            }
+        }
+        return names;
+    }
+    static mode_t ModeOf(const fs::path& path) {
+        struct stat st {};
+        return stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
     }
     fs::path dir;
 };
@@ -265,6 +280,159 @@ TEST_F(AtomicReplace, RecordFilesOverTheBoundAreNeitherReplacedNorWritten) {
     EXPECT_TRUE(platform::ReplaceRecordFile("data\\score.txt", std::string(max, 'x')));
     EXPECT_EQ(fs::file_size(dir / "data/score.txt"), max);
     EXPECT_EQ(FilesInData(), 2u);
+}
+
+// The replacement keeps the old file's mode, made readable and writable by its owner: a file
+// saved while unreadable would read as missing at every later start and lose every later save.
+TEST_F(AtomicReplace, TheReplacementIsReadableAndWritableByItsOwner) {
+    struct Case {
+        mode_t before;  // 0 with no file there
+        mode_t after;
+    };
+    const Case cases[] = {
+        {0, 0644}, {0400, 0600}, {0200, 0600}, {0640, 0640}, {0755, 0755}, {0444, 0644},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.before));
+        fs::remove(dir / "data/score.txt");
+        if (c.before != 0) {
+            std::ofstream(dir / "data/score.txt") << "old\n";
+            ASSERT_EQ(chmod((dir / "data/score.txt").c_str(), c.before), 0);
+        }
+        ASSERT_TRUE(ReplaceFileAtomically("data\\score.txt", "new\n"));
+        EXPECT_EQ(ModeOf(dir / "data/score.txt"), c.after);
+    }
+    // A file there with mode 000 counts as "there": it gets 0600, not a new file's 0644.
+    ASSERT_EQ(chmod((dir / "data/score.txt").c_str(), 0), 0);
+    ASSERT_TRUE(ReplaceFileAtomically("data\\score.txt", "again\n"));
+    EXPECT_EQ(ModeOf(dir / "data/score.txt"), 0600u);
+}
+
+// A record that is a symbolic link is saved through it: the link stays, the file it leads to
+// (through a chain of links, each relative to its own folder) gets the contents, and no
+// temporary is left in either folder.
+TEST_F(AtomicReplace, ALinkedFileIsSavedThroughItsLink) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // link (under dir) -> target
+        const char* target;                                      // what the save writes
+        bool target_there;
+    };
+    const std::string absolute = (dir / "elsewhere/real.txt").string();
+    const Case cases[] = {
+        {"relative", {{"data/score.txt", "../elsewhere/real.txt"}}, "elsewhere/real.txt", true},
+        {"absolute", {{"data/score.txt", absolute}}, "elsewhere/real.txt", true},
+        {"chain",
+         {{"data/score.txt", "hop"},
+          {"data/hop", "../elsewhere/deeper/next"},
+          {"elsewhere/deeper/next", "../real.txt"}},
+         "elsewhere/real.txt",
+         true},
+        {"dangling", {{"data/score.txt", "../elsewhere/new.txt"}}, "elsewhere/new.txt", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir / "data");
+        fs::remove_all(dir / "elsewhere");
+        fs::create_directories(dir / "data");
+        fs::create_directories(dir / "elsewhere/deeper");
+        std::ofstream(dir / "elsewhere/real.txt") << "old\n";
+        ASSERT_EQ(chmod((dir / "elsewhere/real.txt").c_str(), 0640), 0);
+        for (const auto& [link, target] : c.links) {
+            fs::create_symlink(target, dir / link);
+        }
+        ASSERT_TRUE(ReplaceFileAtomically("data\\score.txt", "new\n"));
+        for (const auto& [link, target] : c.links) {
+            EXPECT_TRUE(fs::is_symlink(dir / link)) << link;
+            EXPECT_EQ(fs::read_symlink(dir / link).string(), target) << link;
+        }
+        EXPECT_EQ(ReadAll(dir / c.target), "new\n");
+        EXPECT_EQ(ModeOf(dir / c.target), c.target_there ? 0640u : 0644u);
+        EXPECT_TRUE(TemporariesIn(dir / "data").empty());
+        EXPECT_TRUE(TemporariesIn(dir / "elsewhere").empty());
+        // The record reader sees the new contents through the link too.
+        std::string read;
+        EXPECT_EQ(platform::ReadRecordFile("data\\score.txt", &read), platform::RecordRead::kRead);
+        EXPECT_EQ(read, "new\n");
+    }
+}
+
+// Every save that fails says so in one line on stderr naming the file and why; the old file
+// stays as it was.
+TEST_F(AtomicReplace, AFailedSaveIsSaidInOneLine) {
+    const std::string over(platform::kRecordFileMaxBytes + 1, 'o');
+    std::ofstream(dir / "data/over.txt", std::ios::binary) << over;
+    std::ofstream(dir / "data/score.txt") << "old\n";
+    fs::create_symlink("loop.txt", dir / "data/loop.txt");
+    struct Case {
+        const char* path;
+        int fail_write;  // InjectReplaceWriteFailure
+        bool record;     // through ReplaceRecordFile
+        std::string contents;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"data\\score.txt", 1, false, "new\n", "data/score.txt: not saved: Input/output error\n"},
+        {"nowhere\\score.txt", 0, false, "new\n",
+         "nowhere/score.txt: not saved: No such file or directory\n"},
+        {"data\\loop.txt", 0, false, "new\n",
+         "data/loop.txt: not saved: Too many levels of symbolic links\n"},
+        {"data\\over.txt", 0, true, "new\n",
+         "data/over.txt: not saved: the file there is over 1048576 bytes; left as it is\n"},
+        {"data\\score.txt", 0, true, over,
+         "data/score.txt: not saved: the new contents are over 1048576 bytes\n"},
+        {"data\\score.txt", 1, true, "new\n", "data/score.txt: not saved: Input/output error\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        InjectReplaceWriteFailure(c.fail_write);
+        ::testing::internal::CaptureStderr();
+        const bool saved = c.record ? platform::ReplaceRecordFile(c.path, c.contents)
+                                    : ReplaceFileAtomically(c.path, c.contents);
+        const std::string printed = ::testing::internal::GetCapturedStderr();
+        InjectReplaceWriteFailure(0);
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(printed, c.said);
+    }
+    EXPECT_EQ(ReadAll(dir / "data/score.txt"), "old\n");
+    EXPECT_TRUE(ReadAll(dir / "data/over.txt") == over);
+    EXPECT_TRUE(TemporariesInData().empty());
+}
+
+// An ordinary user's saves: a record there that they cannot read (root's, mode 000) is refused
+// and said, never replaced by a file that would lose what it holds; a folder they cannot write
+// says so.
+TEST_F(AtomicReplace, AnOrdinaryUsersUnreadableOrUnwritableRecordIsKept) {
+    ASSERT_TRUE(games_test::GiveFolderToOrdinaryUser(dir));
+    ASSERT_TRUE(games_test::GiveFolderToOrdinaryUser(dir / "data"));
+    std::ofstream(dir / "data/score.txt") << "root's record\n";
+    ASSERT_TRUE(games_test::MakeUnreadable(dir / "data/score.txt"));
+    ::testing::internal::CaptureStderr();
+    const int refused = games_test::OrdinaryUserRun([] {
+        std::string read;
+        if (platform::ReadRecordFile("data\\score.txt", &read) !=
+            platform::RecordRead::kUnreadable) {
+            return 1;
+        }
+        return platform::ReplaceRecordFile("data\\score.txt", "new\n") ? 2 : 0;
+    });
+    const std::string said_refused = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(chmod((dir / "data/score.txt").c_str(), 0644), 0);
+    EXPECT_EQ(refused, 0);
+    EXPECT_EQ(ReadAll(dir / "data/score.txt"), "root's record\n");
+    EXPECT_EQ(said_refused,
+              "data/score.txt: not saved: the file there cannot be read; left as it is\n");
+    EXPECT_TRUE(TemporariesInData().empty());
+
+    ASSERT_EQ(chmod((dir / "data").c_str(), 0555), 0);
+    ::testing::internal::CaptureStderr();
+    const int read_only = games_test::OrdinaryUserRun(
+        [] { return platform::ReplaceRecordFile("data\\score.txt", "new\n") ? 1 : 0; });
+    const std::string said_read_only = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(chmod((dir / "data").c_str(), 0755), 0);
+    EXPECT_EQ(read_only, 0);
+    EXPECT_EQ(said_read_only, "data/score.txt: not saved: Permission denied\n");
+    EXPECT_EQ(ReadAll(dir / "data/score.txt"), "root's record\n");
 }
 
 TEST_F(AtomicReplace, MissingDirectoryFails) {

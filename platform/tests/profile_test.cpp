@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "ordinary_user.h"
 #include "platform/fs.h"
 #include "platform/profile.h"
 
@@ -20,6 +21,7 @@ namespace fs = std::filesystem;
 using platform::ReadProfileInt;
 using platform::ReadProfileText;
 using platform::WriteProfileText;
+using platform::WriteProfileValues;
 
 class Profile : public ::testing::Test {
   protected:
@@ -225,13 +227,18 @@ TEST_F(Profile, AFileOverTheSizeBoundReadsAsAbsentAndIsNeverRewritten) {
             << c.name;
         const bool written = WriteProfileText("dialog", "WINDOWMODE", "1", path);
         const std::string printed = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(written) << c.name;
+        const std::string bound = std::to_string(platform::kRecordFileMaxBytes);
         if (c.read) {
-            EXPECT_EQ(printed, "") << c.name;
-            EXPECT_FALSE(written) << c.name << ": the file would pass the bound";
+            EXPECT_EQ(printed,
+                      path + ": not saved: the new contents are over " + bound + " bytes\n")
+                << c.name << ": the file would pass the bound";
         } else {
-            EXPECT_FALSE(written) << c.name;
-            EXPECT_NE(printed.find(path), std::string::npos) << c.name;
-            EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << c.name;
+            // The read's line (once however often it is read), then the refused write's.
+            EXPECT_EQ(printed, path + ": over " + bound + " bytes, not read\n" + path +
+                                   ": not saved: the file there is over " + bound +
+                                   " bytes; left as it is\n")
+                << c.name;
         }
         EXPECT_TRUE(Contents() == c.contents) << c.name;
     }
@@ -252,6 +259,71 @@ TEST_F(Profile, AFailedWriteKeepsTheOldFile) {
         fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
         EXPECT_EQ(Contents(), before);
     }
+}
+
+// Several keys of one section are one replace: a save that fails leaves the old file whole, and
+// one entry that would not read back refuses them all.
+TEST_F(Profile, SeveralValuesAreWrittenInOneReplace) {
+    const std::string before = "[dialog]\r\nLOG=1\r\nNAME=me\r\nWINDOWMODE=1\r\n";
+    const std::vector<std::pair<std::string, std::string>> entries = {{"LOG", "0"},
+                                                                      {"WINDOWMODE", "0"}};
+    for (int nth = 1; nth <= 2; ++nth) {
+        Put(before);
+        platform::InjectReplaceWriteFailure(nth);
+        ::testing::internal::CaptureStderr();
+        const bool written = WriteProfileValues("dialog", entries, path);
+        const std::string printed = ::testing::internal::GetCapturedStderr();
+        platform::InjectReplaceWriteFailure(0);
+        // The first write fails the one replace; with one replace there is no second write.
+        EXPECT_EQ(written, nth != 1) << nth;
+        EXPECT_EQ(Contents(),
+                  nth == 1 ? before : "[dialog]\r\nLOG=0\r\nNAME=me\r\nWINDOWMODE=0\r\n")
+            << nth;
+        EXPECT_EQ(printed, nth == 1 ? path + ": not saved: Input/output error\n" : "") << nth;
+    }
+    Put(before);
+    EXPECT_FALSE(WriteProfileValues("dialog", {{"LOG", "0"}, {"NAME", "two\nlines"}}, path));
+    EXPECT_EQ(Contents(), before);
+    ASSERT_TRUE(WriteProfileValues("new", {{"a", "1"}, {"b", "2"}, {"A", "3"}}, path));
+    EXPECT_EQ(Contents(), before + "[new]\r\nA=3\r\nb=2\r\n");
+}
+
+// A linked custom.ini is written through its link, which stays a link.
+TEST_F(Profile, ALinkedFileIsWrittenThroughItsLink) {
+    fs::create_directories(dir / "kept");
+    std::ofstream(dir / "kept/real.ini", std::ios::binary) << "[dialog]\r\nLOG=1\r\n";
+    fs::create_symlink("kept/real.ini", path);
+    ASSERT_TRUE(WriteProfileText("dialog", "LOG", "0", path));
+    ASSERT_TRUE(WriteProfileValues("dialog", {{"WINDOWMODE", "1"}}, path));
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(Contents(), "[dialog]\r\nLOG=0\r\nWINDOWMODE=1\r\n");
+    EXPECT_EQ(ReadProfileInt("dialog", "WINDOWMODE", 0, path), 1);
+}
+
+// An ordinary user's custom.ini that is there but unreadable to them (root's, mode 000) is
+// refused by both writes, said on stderr, and kept.
+TEST_F(Profile, AnUnreadableFileIsRefusedAndSaid) {
+    const std::string before = "[dialog]\r\nLOG=1\r\n";
+    Put(before);
+    ASSERT_TRUE(games_test::GiveFolderToOrdinaryUser(dir));
+    ASSERT_TRUE(games_test::MakeUnreadable(path));
+    ::testing::internal::CaptureStderr();
+    const std::string file = path;
+    const int result = games_test::OrdinaryUserRun([&file] {
+        if (ReadProfileInt("dialog", "LOG", 7, file) != 7) {
+            return 1;
+        }
+        if (WriteProfileText("dialog", "LOG", "0", file)) {
+            return 2;
+        }
+        return WriteProfileValues("dialog", {{"LOG", "0"}}, file) ? 3 : 0;
+    });
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(result, 0);
+    const std::string line = path + ": not saved: the file there cannot be read; left as it is\n";
+    EXPECT_EQ(printed, line + line);
+    EXPECT_EQ(Contents(), before);
 }
 
 // A folder where the file should be reads as a missing file (every default) and is never

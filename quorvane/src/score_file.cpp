@@ -22,8 +22,8 @@ int WriteScore(const LaunchSettings& settings, int score, const std::string& key
         return 0;
     }
     const std::string name(settings.NAME, strnlen(settings.NAME, sizeof settings.NAME));
-    if (!platform::WriteProfileText("score", key + "_name", name, ScoreFilePath()) ||
-        !platform::WriteProfileText("score", key, std::to_string(score), ScoreFilePath())) {
+    if (!platform::WriteProfileValues(
+            "score", {{key + "_name", name}, {key, std::to_string(score)}}, ScoreFilePath())) {
         return -1;
     }
     return 1;

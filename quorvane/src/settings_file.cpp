@@ -72,12 +72,11 @@ LaunchSettings ReadSettingsFile() {
 }
 
 bool WriteSettingsFile(const LaunchSettings& settings) {
-    const std::string path = SettingsFilePath();
-    const bool log =
-        platform::WriteProfileText(kSection, "LOG", std::to_string(settings.LOG), path);
-    const bool mode = platform::WriteProfileText(kSection, "WINDOWMODE",
-                                                 std::to_string(settings.WINDOWMODE), path);
-    return log && mode;
+    // One replace: a save cut short never leaves the new LOG beside the old WINDOWMODE.
+    return platform::WriteProfileValues(kSection,
+                                        {{"LOG", std::to_string(settings.LOG)},
+                                         {"WINDOWMODE", std::to_string(settings.WINDOWMODE)}},
+                                        SettingsFilePath());
 }
 
 }  // namespace quorvane

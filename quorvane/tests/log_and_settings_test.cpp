@@ -6,6 +6,8 @@
 #include <string>
 
 #include "log_writer.h"
+#include "ordinary_user.h"
+#include "platform/fs.h"
 #include "platform/headless_host.h"
 #include "platform/host.h"
 #include "platform/message_box.h"
@@ -77,6 +79,65 @@ TEST_F(Settings, ReadsTheFileAndWritesOnlyLogAndWindowMode) {
     EXPECT_EQ(ReadFile("custom.ini"),
               "[dialog]\r\nLOG=0\r\nWINDOWMODE=0\r\nNAME=" + std::string(70, 'n') +
                   "\r\nIPADDRESS1=192.168.100.200.7\r\nSLIDER_BGM=30\r\n");
+}
+
+// LOG and WINDOWMODE are one replace: a save killed or failing part way leaves the old file
+// whole, never the new LOG beside the old WINDOWMODE; a failure is said on stderr.
+TEST_F(Settings, LogAndWindowModeAreSavedTogetherOrNotAtAll) {
+    const std::string before = "[dialog]\r\nLOG=1\r\nWINDOWMODE=1\r\nSLIDER_BGM=30\r\n";
+    const std::string after = "[dialog]\r\nLOG=0\r\nWINDOWMODE=0\r\nSLIDER_BGM=30\r\n";
+    for (const int nth : {1, 2}) {
+        SCOPED_TRACE("write " + std::to_string(nth) + " fails");
+        WriteFile("custom.ini", before);
+        LaunchSettings s = ReadSettingsFile();
+        s.LOG = 0;
+        s.WINDOWMODE = 0;
+        platform::InjectReplaceWriteFailure(nth);
+        ::testing::internal::CaptureStderr();
+        const bool saved = WriteSettingsFile(s);
+        const std::string printed = ::testing::internal::GetCapturedStderr();
+        platform::InjectReplaceWriteFailure(0);
+        EXPECT_EQ(saved, nth != 1);
+        EXPECT_EQ(ReadFile("custom.ini"), nth == 1 ? before : after);
+        EXPECT_EQ(printed,
+                  nth == 1 ? SettingsFilePath() + ": not saved: Input/output error\n" : "");
+    }
+}
+
+// A linked custom.ini is saved through the link; an ordinary user's that they cannot read is
+// refused and said, and keeps what it holds.
+TEST_F(Settings, ALinkedFileIsSavedThroughAndAnUnreadableOneIsKept) {
+    std::filesystem::create_directory("kept");
+    WriteFile("kept/custom.ini", "[dialog]\nLOG=1\nWINDOWMODE=1\n");
+    std::filesystem::create_symlink("kept/custom.ini", "custom.ini");
+    LaunchSettings s = ReadSettingsFile();
+    EXPECT_EQ(s.LOG, 1);
+    s.LOG = 0;
+    ASSERT_TRUE(WriteSettingsFile(s));
+    EXPECT_TRUE(std::filesystem::is_symlink("custom.ini"));
+    EXPECT_EQ(ReadFile("kept/custom.ini"), "[dialog]\nLOG=0\nWINDOWMODE=1\n");
+
+    std::filesystem::remove("custom.ini");
+    WriteFile("custom.ini", "[dialog]\nLOG=1\n");
+    ASSERT_TRUE(games_test::GiveFolderToOrdinaryUser(Dir()));
+    ASSERT_TRUE(games_test::MakeUnreadable("custom.ini"));
+    ::testing::internal::CaptureStderr();
+    const int result = games_test::OrdinaryUserRun([] {
+        const LaunchSettings read = ReadSettingsFile();
+        if (read.LOG != 0) {
+            return 1;
+        }
+        LaunchSettings changed = read;
+        changed.LOG = 1;
+        changed.WINDOWMODE = 1;
+        return WriteSettingsFile(changed) ? 2 : 0;
+    });
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    std::filesystem::permissions("custom.ini", std::filesystem::perms::owner_read);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadFile("custom.ini"), "[dialog]\nLOG=1\n");
+    EXPECT_EQ(printed,
+              SettingsFilePath() + ": not saved: the file there cannot be read; left as it is\n");
 }
 
 TEST_F(Settings, ALongStartupDirectoryIsKeptWhole) {

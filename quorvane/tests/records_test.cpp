@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ordinary_user.h"
 #include "platform/fs.h"
 #include "platform/headless_host.h"
 #include "platform/host.h"
@@ -262,6 +263,53 @@ TEST_F(RecordBookTest, AFileThatCannotBeReadIsTakenAsMissing) {
         EXPECT_TRUE(std::filesystem::is_directory(c.folder));
     }
     EXPECT_EQ(host.MessageBoxesShown().size(), 3u);
+}
+
+// An ordinary user's ranking.dat that is root's with mode 000: the start says it cannot be read,
+// the save writes save.dat, refuses the ranking (box and stderr line) and keeps what it holds.
+TEST_F(RecordBookTest, AnUnreadableRankingIsNeverReplaced) {
+    WriteFile("save.dat", "");
+    WriteFile("ranking.dat", "100.000\n200.000\n");
+    ASSERT_TRUE(games_test::GiveFolderToOrdinaryUser(Dir()));
+    ASSERT_TRUE(games_test::MakeUnreadable("ranking.dat"));
+    ::testing::internal::CaptureStderr();
+    const int result = games_test::OrdinaryUserRun([this] {
+        RecordBook fresh;
+        if (fresh.Load() != 0 || !fresh.Ranking().empty()) {
+            return 1;
+        }
+        fresh.Save(Stages(10.0f), 145.0f, kStageCount, nullptr);
+        if (host.MessageBoxesShown().size() != 1) {
+            return 2;
+        }
+        return ReadFile("save.dat").empty() ? 3 : 0;
+    });
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    std::filesystem::permissions("ranking.dat", std::filesystem::perms::owner_read);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadFile("ranking.dat"), "100.000\n200.000\n");
+    // The load's line is said once per process (AFileThatCannotBeReadIsTakenAsMissing shows it).
+    const std::string refused =
+        "ranking.dat: not saved: the file there cannot be read; left as it is\n";
+    EXPECT_TRUE(printed == refused ||
+                printed ==
+                    "records \"ranking.dat\" not loaded: the file cannot be read\n" + refused)
+        << printed;
+}
+
+// Linked record files are saved through their links.
+TEST_F(RecordBookTest, LinkedRecordsAreSavedThroughTheirLinks) {
+    WriteFile("kept/save.dat", "");
+    WriteFile("kept/ranking.dat", "300.000\n");
+    std::filesystem::create_symlink("kept/save.dat", "save.dat");
+    std::filesystem::create_symlink("kept/ranking.dat", "ranking.dat");
+    ASSERT_EQ(book.Load(), 0);
+    book.Save(Stages(10.0f), 145.0f, kStageCount, nullptr);
+    EXPECT_TRUE(std::filesystem::is_symlink("save.dat"));
+    EXPECT_TRUE(std::filesystem::is_symlink("ranking.dat"));
+    EXPECT_EQ(ReadFile("kept/ranking.dat"), "145.000\n300.000\n");
+    EXPECT_EQ(ParseBestTimes(ReadFile("kept/save.dat")).best_total, 145.0f);
+    EXPECT_TRUE(host.MessageBoxesShown().empty());
 }
 
 // A record file over the size bound reads as missing, and no load or save replaces it: saving

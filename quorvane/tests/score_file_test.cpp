@@ -59,11 +59,17 @@ TEST_F(ScoreFile, WritingOffMissingEntriesAndNamesByValue) {
 
 TEST_F(ScoreFile, FailedWriteKeepsTheOldFile) {
     const std::string before = "[score]\nk=10\nk_name=old\n";
-    WriteFile("score.dat", before);
-    platform::InjectReplaceWriteFailure(1);
-    EXPECT_EQ(engine->WriteScore(20, "k", 1), -1);
-    platform::InjectReplaceWriteFailure(0);
-    EXPECT_EQ(ReadFile("score.dat"), before);
+    // The name and the score are one replace: its one write failing keeps the old file whole,
+    // and there is no second write to fail after the name is in.
+    for (const int nth : {1, 2}) {
+        WriteFile("score.dat", before);
+        platform::InjectReplaceWriteFailure(nth);
+        const int result = engine->WriteScore(20, "k", 1);
+        platform::InjectReplaceWriteFailure(0);
+        EXPECT_EQ(result, nth == 1 ? -1 : 1) << nth;
+        EXPECT_EQ(ReadFile("score.dat"), nth == 1 ? before : "[score]\nk=20\nk_name=たろう\n")
+            << nth;
+    }
 }
 
 }  // namespace

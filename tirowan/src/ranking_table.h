@@ -8,11 +8,13 @@ namespace tirowan {
 
 class RankingTable {
   public:
-    // Replaces the table with the file's entries, in file order. A missing or unreadable file
-    // gives an empty table; malformed lines are skipped.
+    // Replaces the table with the file's entries, in file order. A missing, unreadable or
+    // over-size file gives an empty table (the last two said on stderr); malformed lines are
+    // skipped.
     void Load(const char* path);
     // Writes every entry to the file, replacing it only once the whole new file is written.
-    // Returns false (and leaves any old file as it was) when it cannot be written.
+    // Returns false (and leaves any old file as it was, said on stderr) when it cannot be written
+    // or the file there must be kept (unreadable, over the bound).
     bool Save(const char* path) const;
     // A copy of entry i, or an entry with score 0 and an empty name when i is out of range.
     RankingEntry Get(int i) const;

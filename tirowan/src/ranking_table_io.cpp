@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/fs.h"
+#include "platform/load_report.h"
 #include "ranking_table.h"
 
 namespace tirowan {
@@ -9,7 +10,12 @@ namespace tirowan {
 void RankingTable::Load(const char* path) {
     Clear();
     std::string contents;
-    if (platform::ReadRecordFile(path, &contents) != platform::RecordRead::kRead) {
+    const platform::RecordRead result = platform::ReadRecordFile(path, &contents);
+    if (result == platform::RecordRead::kUnreadable) {
+        // An over-size file is said by the reader.
+        platform::ReportLoadFailure("records", path, platform::Describe(result));
+    }
+    if (result != platform::RecordRead::kRead) {
         return;
     }
     std::istringstream in(std::move(contents));

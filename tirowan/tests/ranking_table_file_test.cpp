@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "ordinary_user.h"
 #include "platform/fs.h"
 #include "ranking_table.h"
 
@@ -124,7 +125,10 @@ TEST_F(RankingTableFile, AFailedWriteLeavesTheOldFileIntact) {
     table.Add(Entry("WINNER", 100000));
 
     platform::InjectReplaceWriteFailure(1);
+    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(table.Save(path_.c_str()));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              native_ + ": not saved: Input/output error\n");
     EXPECT_EQ(Slurp(native_), old_text);
     // No temporary file is left beside it.
     int files = 0;
@@ -136,6 +140,45 @@ TEST_F(RankingTableFile, AFailedWriteLeavesTheOldFileIntact) {
     // A directory that does not exist cannot be written: false, nothing created.
     EXPECT_FALSE(table.Save((dir_ + "\\missing\\score.txt").c_str()));
     EXPECT_FALSE(fs::exists(dir_ + "/missing"));
+}
+
+// An ordinary user's score.txt that is root's with mode 000 reads as empty (said once) and is
+// never replaced by a table that would drop its entries; the refusal is said too.
+TEST_F(RankingTableFile, AnUnreadableFileIsSaidAndKept) {
+    const std::string old_text = "OLDENTRY,500\n";
+    Write(native_, old_text);
+    ASSERT_TRUE(games_test::GiveFolderToOrdinaryUser(dir_));
+    ASSERT_TRUE(games_test::MakeUnreadable(native_));
+    const std::string path = path_;
+    ::testing::internal::CaptureStderr();
+    const int result = games_test::OrdinaryUserRun([&path] {
+        RankingTable table;
+        table.Load(path.c_str());
+        table.Load(path.c_str());
+        if (table.GetCount() != 0) {
+            return 1;
+        }
+        table.Add(Entry("WINNER", 100000));
+        return table.Save(path.c_str()) ? 2 : 0;
+    });
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    fs::permissions(native_, fs::perms::owner_read);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Slurp(native_), old_text);
+    EXPECT_EQ(printed, "records \"" + path_ + "\" not loaded: the file cannot be read\n" + native_ +
+                           ": not saved: the file there cannot be read; left as it is\n");
+}
+
+TEST_F(RankingTableFile, ALinkedFileIsSavedThroughItsLink) {
+    fs::create_directories(dir_ + "/kept");
+    Write(dir_ + "/kept/score.txt", "OLDENTRY,500\n");
+    fs::create_symlink("kept/score.txt", native_);
+    RankingTable table;
+    table.Load(path_.c_str());
+    table.Add(Entry("WINNER", 900));
+    ASSERT_TRUE(table.Save(path_.c_str()));
+    EXPECT_TRUE(fs::is_symlink(native_));
+    EXPECT_EQ(Slurp(dir_ + "/kept/score.txt"), "WINNER,900\nOLDENTRY,500\n");
 }
 
 }  // namespace

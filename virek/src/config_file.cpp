@@ -1,10 +1,10 @@
 #include "config_file.h"
 
 #include <cstdio>
-#include <fstream>
 #include <limits>
 
 #include "platform/fs.h"
+#include "platform/load_report.h"
 
 namespace virek {
 namespace {
@@ -70,14 +70,15 @@ std::string FormatSettings(const Settings& settings) {
 }
 
 Settings ReadSettingsFile(const char* path) {
-    std::ifstream file(platform::GamePath(path), std::ios::binary);
-    if (!file) {
+    std::string contents;
+    const platform::RecordRead result = platform::ReadRecordFile(path, &contents);
+    if (result == platform::RecordRead::kUnreadable) {
+        // An over-size file is said by the reader.
+        platform::ReportLoadFailure("settings", path, platform::Describe(result));
+    }
+    if (result != platform::RecordRead::kRead) {
         return {};
     }
-    // Only the first two reads matter; a huge file is not loaded whole.
-    std::string contents(kSettingsFileReadMax, '\0');
-    file.read(contents.data(), static_cast<std::streamsize>(contents.size()));
-    contents.resize(static_cast<std::size_t>(file.gcount()));
     return ParseSettingsFile(contents);
 }
 
@@ -94,7 +95,7 @@ Settings ParseSettingsFile(std::string_view bytes) {
 }
 
 bool WriteSettingsFile(const Settings& settings, const char* path) {
-    return platform::ReplaceFileAtomically(path, FormatSettings(settings));
+    return platform::ReplaceRecordFile(path, FormatSettings(settings));
 }
 
 }  // namespace virek

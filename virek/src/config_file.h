@@ -27,9 +27,11 @@ inline constexpr std::size_t kSettingsFileReadMax = 256;
 Settings ParseSettingsFile(std::string_view bytes);
 std::string FormatSettings(const Settings& settings);
 
-// A missing or unreadable file gives Festival without the computer player.
+// Read as a record file (fs.h): a missing, unreadable or over-size file gives Festival without
+// the computer player; an unreadable or over-size one is said in one line on stderr.
 Settings ReadSettingsFile(const char* path = kConfigFileName);
-// Replaces the file atomically; false when it could not be written (nothing is reported).
+// Replaces the file as a record file (fs.h): false, said on stderr, when it could not be written
+// or the file there must be kept (unreadable, over the bound).
 bool WriteSettingsFile(const Settings& settings, const char* path = kConfigFileName);
 
 }  // namespace virek

@@ -6,7 +6,10 @@
 #include <limits>
 #include <string>
 
+#include <filesystem>
+
 #include "game_harness.h"
+#include "ordinary_user.h"
 #include "platform/fs.h"
 
 namespace virek {
@@ -81,9 +84,66 @@ TEST(ConfigFileTest, FailedWriteLeavesTheOldFile) {
     testing::ScratchDir dir("config_write_fail", false);
     dir.WriteFile(kConfigFileName, "1\n0\n");
     platform::InjectReplaceWriteFailure(1);
+    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(WriteSettingsFile({2, 1}));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "config.txt: not saved: Input/output error\n");
     platform::InjectReplaceWriteFailure(0);
     EXPECT_EQ(dir.ReadFile(kConfigFileName), "1\n0\n");
+}
+
+// config.txt goes through the platform's record reader and replace: a file over the bound gives
+// the defaults with one line and is never replaced; a linked one is saved through its link.
+TEST(ConfigFileTest, AnOverSizeFileGivesTheDefaultsAndIsKept) {
+    testing::ScratchDir dir("config_over", false);
+    const std::string big = "2\n1\n" + std::string(1100 * 1024, '\n');
+    dir.WriteFile(kConfigFileName, big);
+    ::testing::internal::CaptureStderr();
+    const Settings s = ReadSettingsFile();
+    const bool saved = WriteSettingsFile({2, 1});
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(s.match_mode, 0);
+    EXPECT_EQ(s.computer_player, 0);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(printed,
+              "config.txt: over 1048576 bytes, not read\n"
+              "config.txt: not saved: the file there is over 1048576 bytes; left as it is\n");
+    EXPECT_TRUE(dir.ReadFile(kConfigFileName) == big);
+}
+
+TEST(ConfigFileTest, ALinkedFileIsSavedThroughItsLink) {
+    testing::ScratchDir dir("config_link", false);
+    std::filesystem::create_directories("kept");
+    dir.WriteFile("kept/config.txt", "1\n0\n");
+    std::filesystem::create_symlink("kept/config.txt", kConfigFileName);
+    EXPECT_EQ(ReadSettingsFile().match_mode, 1);
+    ASSERT_TRUE(WriteSettingsFile({2, 1}));
+    EXPECT_TRUE(std::filesystem::is_symlink(kConfigFileName));
+    EXPECT_EQ(dir.ReadFile("kept/config.txt"), "2\n1\n");
+}
+
+// An ordinary user's config.txt that is root's with mode 000: the defaults, said once, and the
+// save leaves it as it is, said too.
+TEST(ConfigFileTest, AnUnreadableFileIsSaidAndKept) {
+    testing::ScratchDir dir("config_unreadable", false);
+    dir.WriteFile(kConfigFileName, "2\n1\n");
+    ASSERT_TRUE(games_test::GiveFolderToOrdinaryUser(dir.Path()));
+    ASSERT_TRUE(games_test::MakeUnreadable(kConfigFileName));
+    ::testing::internal::CaptureStderr();
+    const int result = games_test::OrdinaryUserRun([] {
+        const Settings s = ReadSettingsFile();
+        if (s.match_mode != 0 || s.computer_player != 0) {
+            return 1;
+        }
+        return WriteSettingsFile({1, 1}) ? 2 : 0;
+    });
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    std::filesystem::permissions(kConfigFileName, std::filesystem::perms::owner_read);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(dir.ReadFile(kConfigFileName), "2\n1\n");
+    EXPECT_EQ(printed,
+              "settings \"config.txt\" not loaded: the file cannot be read\n"
+              "config.txt: not saved: the file there cannot be read; left as it is\n");
 }
 
 }  // namespace

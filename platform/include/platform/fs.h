@@ -14,9 +14,13 @@ std::string GamePath(std::string_view game_path);
 
 // Replaces the file at path (a game path) with contents: a temporary file in the same directory,
 // every write checked, flushed to disk, closed, then renamed over the old file. On any failure
-// the old file is left as it was, the temporary file is removed and false is returned.
+// the old file is left as it was, the temporary file is removed, one line on stderr names the
+// file and why ("custom.ini: not saved: No space left on device") and false is returned.
 // Temporaries that earlier saves of the same file left behind when their process died are
-// removed first, so a folder does not fill with them.
+// removed first, so a folder does not fill with them. A symbolic link (or chain of them) is
+// saved through: the file it leads to is replaced, or created when the link dangles, and the
+// link stays. The new file keeps the old one's mode, made readable and writable by its owner;
+// a new file gets 0644.
 bool ReplaceFileAtomically(std::string_view path, std::string_view contents);
 
 // Bounds of the files the games read, by kind; README lists them. Real files lie far below.
@@ -54,9 +58,10 @@ FileRead ReadDataFile(std::string_view path, std::size_t max_bytes, std::string*
 using RecordRead = FileRead;
 RecordRead ReadRecordFile(std::string_view path, std::string* contents);
 
-// ReplaceFileAtomically for a file read with ReadRecordFile. Refused (false, nothing written)
-// when the file there is over the bound, since it read as absent and replacing it would drop what
-// it holds, or when contents are, since they would not read back.
+// ReplaceFileAtomically for a file read with ReadRecordFile. Refused (false, nothing written,
+// said on stderr as a failed replace is) when the file there is over the bound or there but
+// unreadable, since it read as absent and replacing it would drop what it holds, or when
+// contents are over the bound, since they would not read back.
 bool ReplaceRecordFile(std::string_view path, std::string_view contents);
 
 // Holds off saves while it lives, for a process about to end without unwinding (a lost display):

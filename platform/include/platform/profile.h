@@ -32,9 +32,17 @@ std::string ReadProfileText(std::string_view section, std::string_view key,
 // written (names and value trimmed): a line break in any name or value, '=' in the key, ']' in
 // the section, an empty key or section, a key starting with '[' when the line would hold a ']'
 // (it would read as a section header); a file over the size bound, or one the write would take
-// over it; a file that is there but unreadable.
+// over it; a file that is there but unreadable. A refused or failed file is said on stderr
+// (ReplaceFileAtomically in fs.h).
 bool WriteProfileText(std::string_view section, std::string_view key, std::string_view value,
                       std::string_view path);
+
+// WriteProfileText for several keys of one section in one replace of the file (SetProfileValues
+// on its contents): the file holds all the new values or none. Refused as a whole, the file
+// unchanged, when any entry would be refused, or for the file reasons WriteProfileText gives.
+bool WriteProfileValues(std::string_view section,
+                        const std::vector<std::pair<std::string, std::string>>& entries,
+                        std::string_view path);
 
 // WriteProfileText for many keys of one section on contents in memory, in one pass: contents
 // as those writes in order would leave them (a key given twice takes its last value; entries a

@@ -6,11 +6,16 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "host/replace_temporaries.h"
+#include "host/save_report.h"
 
 namespace platform {
 namespace {
@@ -71,6 +76,9 @@ bool WriteAll(int fd, std::string_view contents) {
             continue;
         }
         if (n <= 0) {
+            if (n == 0) {
+                errno = EIO;
+            }
             return false;
         }
         p += n;
@@ -79,7 +87,44 @@ bool WriteAll(int fd, std::string_view contents) {
     return true;
 }
 
+// The folder part of path, with its final '/' ("" for a bare name).
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Follows symbolic links from *path to the file a save should replace: the end of the chain,
+// which need not exist (a dangling link saves to its target). A relative target is relative
+// to its link's folder. False with errno set when a link cannot be read or the chain loops.
+bool FollowLinks(std::string* path) {
+    constexpr int kMaxLinks = 40;  // as the kernel allows in one path
+    for (int followed = 0; followed <= kMaxLinks; ++followed) {
+        struct stat st {};
+        if (lstat(path->c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            return true;  // nothing there, or no link: the replace itself says what fails
+        }
+        std::vector<char> target(PATH_MAX);
+        const ssize_t n = readlink(path->c_str(), target.data(), target.size());
+        if (n < 0) {
+            return false;
+        }
+        if (n == 0 || static_cast<std::size_t>(n) >= target.size()) {
+            errno = n == 0 ? ENOENT : ENAMETOOLONG;
+            return false;
+        }
+        const std::string next(target.data(), static_cast<std::size_t>(n));
+        *path = next.front() == '/' ? next : FolderOf(*path) + next;
+    }
+    errno = ELOOP;
+    return false;
+}
+
 }  // namespace
+
+void ReportNotSaved(std::string_view path, std::string_view why) {
+    const std::string line = GamePath(path) + ": not saved: " + std::string(why) + "\n";
+    std::fputs(line.c_str(), stderr);
+}
 
 std::string GamePath(std::string_view game_path) {
     std::string path(game_path);
@@ -120,13 +165,21 @@ SaveHold::~SaveHold() {
 
 bool ReplaceFileAtomically(std::string_view path_in, std::string_view contents) {
     const std::string path = GamePath(path_in);
-    if (path.empty() || path.back() == '/') {
+    const auto fail = [&path](int error) {
+        ReportNotSaved(path, std::generic_category().message(error));
         return false;
+    };
+    if (path.empty() || path.back() == '/') {
+        return fail(path.empty() ? ENOENT : EISDIR);
     }
-    const std::size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::string temp_dir = slash == std::string::npos ? std::string() : dir;
+    // A link is saved through: the new file replaces the one it leads to, and the link stays.
+    std::string target = path;
+    if (!FollowLinks(&target)) {
+        return fail(errno);
+    }
+    const std::string temp_dir = FolderOf(target);
+    const std::string dir = temp_dir.empty() ? "." : temp_dir;
+    const std::string name = target.substr(temp_dir.size());
     const Saving saving;
     // Saves killed before their rename leave their temporaries; this save clears them.
     RemoveStaleReplaceTemporaries(temp_dir, name);
@@ -134,19 +187,27 @@ bool ReplaceFileAtomically(std::string_view path_in, std::string_view contents) 
 
     const int fd = mkstemp(temp.data());
     if (fd < 0) {
-        return false;
+        return fail(errno);
     }
-    // Keep the old file's permissions; a new file gets the usual 0644.
+    // Keep the old file's permissions, always readable and writable by its owner (a file saved
+    // unreadable would lose every later save); a new file gets the usual 0644.
     struct stat st {};
-    const mode_t mode = stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-    bool ok = fchmod(fd, mode) == 0;
-    ok = ok && WriteAll(fd, contents);
-    ok = ok && fsync(fd) == 0;
-    ok = (close(fd) == 0) && ok;
-    ok = ok && rename(temp.c_str(), path.c_str()) == 0;
+    const mode_t mode = stat(target.c_str(), &st) == 0 ? ((st.st_mode & 07777) | 0600) : 0644;
+    int error = 0;
+    const auto step = [&error](bool done) {
+        if (!done && error == 0) {
+            error = errno;
+        }
+        return done;
+    };
+    bool ok = step(fchmod(fd, mode) == 0);
+    ok = ok && step(WriteAll(fd, contents));
+    ok = ok && step(fsync(fd) == 0);
+    ok = step(close(fd) == 0) && ok;
+    ok = ok && step(rename(temp.c_str(), target.c_str()) == 0);
     if (!ok) {
         unlink(temp.c_str());
-        return false;
+        return fail(error);
     }
     // Make the rename itself durable; failure here leaves a complete file either way.
     const int dir_fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

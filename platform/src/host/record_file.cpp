@@ -1,15 +1,9 @@
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <set>
 #include <string>
 
+#include "host/save_report.h"
 #include "platform/fs.h"
 
 namespace platform {
@@ -35,13 +29,31 @@ RecordRead ReadRecordFile(std::string_view path, std::string* contents) {
     return result;
 }
 
+bool RecordReplaceRefused(std::string_view path, FileRead existing) {
+    const std::string bound = std::to_string(kRecordFileMaxBytes);
+    switch (existing) {
+        case FileRead::kRead:
+        case FileRead::kMissing:
+            return false;
+        case FileRead::kTooLarge:
+            ReportNotSaved(path, "the file there is over " + bound + " bytes; left as it is");
+            return true;
+        case FileRead::kUnreadable:
+            ReportNotSaved(path, "the file there cannot be read; left as it is");
+            return true;
+    }
+    return true;
+}
+
 bool ReplaceRecordFile(std::string_view path, std::string_view contents) {
     if (contents.size() > kRecordFileMaxBytes) {
+        ReportNotSaved(
+            path, "the new contents are over " + std::to_string(kRecordFileMaxBytes) + " bytes");
         return false;
     }
-    struct stat st {};
-    if (stat(GamePath(path).c_str(), &st) == 0 &&
-        static_cast<std::uintmax_t>(st.st_size) > kRecordFileMaxBytes) {
+    // What is there must read as a record does (through a link too), or it is kept.
+    std::string existing;
+    if (RecordReplaceRefused(path, ReadDataFile(path, kRecordFileMaxBytes, &existing))) {
         return false;
     }
     return ReplaceFileAtomically(path, contents);

@@ -1,5 +1,6 @@
 #include "platform/profile.h"
 
+#include "host/save_report.h"
 #include "platform/fs.h"
 #include "profile/profile_lines.h"
 #include "profile/profile_update.h"
@@ -78,21 +79,39 @@ void SetProfileValues(std::string* contents, std::string_view section,
     *contents = profile::UpdateProfileMany(*contents, section, entries);
 }
 
+namespace {
+
+// The file's contents for a write; false (said on stderr) when it must not be replaced: it is
+// there but unreadable, or over the bound, so it read as absent.
+bool ReadForWrite(std::string_view path, std::string* contents) {
+    return !RecordReplaceRefused(path, ReadRecordFile(path, contents));
+}
+
+}  // namespace
+
 bool WriteProfileText(std::string_view section, std::string_view key, std::string_view value,
                       std::string_view path) {
     std::string contents;
-    switch (ReadRecordFile(path, &contents)) {
-        case RecordRead::kRead:
-            break;
-        case RecordRead::kMissing:
-            break;
-        case RecordRead::kTooLarge:    // it read as absent: never replaced by a near-empty file
-        case RecordRead::kUnreadable:  // there but unreadable: never replaced by a new file
-            return false;
-    }
     std::string updated;
-    return profile::UpdateProfile(contents, section, key, value, &updated) &&
+    return ReadForWrite(path, &contents) &&
+           profile::UpdateProfile(contents, section, key, value, &updated) &&
            ReplaceRecordFile(path, updated);
+}
+
+bool WriteProfileValues(std::string_view section,
+                        const std::vector<std::pair<std::string, std::string>>& entries,
+                        std::string_view path) {
+    for (const auto& [key, value] : entries) {
+        if (!profile::ReadsBackAsWritten(section, key, value)) {
+            return false;
+        }
+    }
+    std::string contents;
+    if (!ReadForWrite(path, &contents)) {
+        return false;
+    }
+    SetProfileValues(&contents, section, entries);
+    return ReplaceRecordFile(path, contents);
 }
 
 }  // namespace platform

@@ -45,6 +45,10 @@ std::string Lowered(std::string_view text) {
 
 }  // namespace
 
+bool ReadsBackAsWritten(std::string_view section, std::string_view key, std::string_view value) {
+    return ReadsBack(Trim(section), Trim(key), Trim(value));
+}
+
 bool UpdateProfile(std::string_view contents, std::string_view section, std::string_view key,
                    std::string_view value, std::string* out) {
     section = Trim(section);

@@ -13,6 +13,10 @@ namespace platform::profile {
 bool UpdateProfile(std::string_view contents, std::string_view section, std::string_view key,
                    std::string_view value, std::string* out);
 
+// Whether UpdateProfile takes key=value in section (names and value trimmed): its line reads
+// back as written.
+bool ReadsBackAsWritten(std::string_view section, std::string_view key, std::string_view value);
+
 // contents as UpdateProfile called for each entry in order, skipping those it refuses, would
 // leave them; one pass over contents.
 std::string UpdateProfileMany(std::string_view contents, std::string_view section,
