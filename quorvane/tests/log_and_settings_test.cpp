@@ -220,7 +220,7 @@ TEST_F(Log, AnUnopenableLogShowsTheBoxAndRunsWithout) {
 }
 
 // A log on a full disk (here the device that is always full) says its first failed write once,
-// and the game goes on writing nothing more to it.
+// and the game goes on.
 TEST_F(Log, AFullDiskIsSaidOnce) {
     std::filesystem::create_symlink("/dev/full", "Log.txt");
     LaunchSettings s;

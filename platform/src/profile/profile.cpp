@@ -10,18 +10,8 @@
 namespace platform {
 namespace {
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return lower;
-}
-
 std::string KeyOf(std::string_view section, std::string_view key) {
-    return Lower(profile::Trim(section)) + "\n" + Lower(profile::Trim(key));
+    return profile::Lowered(profile::Trim(section)) + "\n" + profile::Lowered(profile::Trim(key));
 }
 
 std::size_t Utf8Boundary(std::string_view text, std::size_t limit) {
@@ -64,10 +54,10 @@ ProfileFile::ProfileFile(std::string_view contents) {
         std::string_view key;
         std::string_view value;
         if (profile::SectionName(text, &name)) {
-            section = Lower(name);
+            section = profile::Lowered(name);
             counted = sections.insert(section).second;
         } else if (counted && profile::KeyValue(text, &key, &value)) {
-            values_.try_emplace(section + "\n" + Lower(key), value);
+            values_.try_emplace(section + "\n" + profile::Lowered(key), value);
         }
     }
 }
