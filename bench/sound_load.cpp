@@ -39,8 +39,10 @@ int main(int argc, char** argv) {
     SoundPtr sound;
     const LoadStatus status = LoadSoundFile(argv[1], &sound);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    std::printf("%s: %.3f s, %.1f s of sound, RSS %ld kB before, %ld kB after\n", Describe(status),
-                took.count(), sound ? sound->Seconds() : 0.0, before, ResidentKilobytes());
+    // A failure is said on stderr by the loader.
+    std::printf("%s: %.3f s, %.1f s of sound, RSS %ld kB before, %ld kB after\n",
+                status == LoadStatus::kOk ? "loaded" : "not loaded", took.count(),
+                sound ? sound->Seconds() : 0.0, before, ResidentKilobytes());
     sound.reset();
     std::printf("RSS %ld kB once the sound is released\n", ResidentKilobytes());
     CloseOutput();

@@ -2,6 +2,7 @@
 // every run; unchanged files are not rewritten.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -101,7 +102,9 @@ TEST_F(AssetsGenerator, SameBytesEveryRunAndUnchangedFilesAreLeftAlone) {
     // A changed file is rewritten; the rest stay untouched.
     const fs::path changed = OutputPath(root_ / "a", "data\\badge.png");
     std::ofstream(changed, std::ios::binary | std::ios::trunc) << "stale";
-    const fs::file_time_type stale_time = fs::last_write_time(changed);
+    // An hour back, so that the rewrite shows whatever the clock's grain.
+    const fs::file_time_type stale_time = fs::last_write_time(changed) - std::chrono::hours(1);
+    fs::last_write_time(changed, stale_time);
     const GenerateStats again = GenerateGame(game, root_ / "a", log);
     EXPECT_EQ(again.written, 1);
     EXPECT_EQ(again.unchanged, first.written - 1);

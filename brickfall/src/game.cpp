@@ -1,8 +1,8 @@
 #include "game.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "platform/fs.h"
 #include "platform/keys.h"
 
 namespace brickfall {
@@ -21,17 +21,12 @@ void EnterStage(Game& game, int number, bool new_game) {
     const std::string file = StageFileName(number);
     std::string why;
     if (!game.stage.Load(file, new_game, &why)) {
-        // A held key asks again every tick: one line until the file or the reason changes.
-        if (game.refused_file != file || game.refusal != why) {
-            std::fprintf(stderr, "brickfall: stage file %s not loaded: %s\n", file.c_str(),
-                         why.c_str());
-        }
+        // A held key asks again every tick; the line is said once.
+        platform::ReportNotLoaded(file, why);
         game.refused_file = file;
-        game.refusal = why;
         return;
     }
     game.refused_file.clear();
-    game.refusal.clear();
     game.StageNumber = number;
     game.state = kServe;
 }

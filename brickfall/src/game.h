@@ -35,10 +35,9 @@ struct Game {
     std::int32_t PaddleX = 0;
     Ball ball;
     Stage stage;
-    // The last stage file that could not be taken and why: named on the title, and on the
-    // stage-clear screen when it was the next stage of the run.
+    // The last stage file that could not be taken: named on the title, and on the stage-clear
+    // screen when it was the next stage of the run.
     std::string refused_file;
-    std::string refusal;
 };
 
 // One timer tick (without the repaint).

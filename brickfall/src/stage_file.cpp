@@ -10,9 +10,9 @@ bool Stage::Load(std::string_view file_name, bool new_game, std::string* why) {
     std::string bytes;
     const platform::FileRead read =
         platform::ReadDataFile(file_name, platform::kTextDataFileMaxBytes, &bytes);
-    if (read != platform::FileRead::kRead) {
+    if (!read.ok()) {
         if (why != nullptr) {
-            *why = platform::Describe(read);
+            *why = read.why;
         }
         return false;
     }

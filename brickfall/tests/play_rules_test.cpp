@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "game.h"
+#include "platform/fs.h"
 #include "platform/keys.h"
 #include "program_harness.h"
 #include "status_text.h"
@@ -317,7 +318,7 @@ TEST(Clear, UnreadableNextStageEndsTheRunWhereItStands) {
     };
     const Case cases[] = {
         {"refused", 3, "start speed 0 (the thousands digit of the parameter)"},
-        {"missing", 4, "no such file"},
+        {"missing", 4, "No such file or directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -326,6 +327,7 @@ TEST(Clear, UnreadableNextStageEndsTheRunWhereItStands) {
         g.StageNumber = c.number;
         g.stage.lives = 4;
         const std::string file = StageFileName(c.number);
+        ::testing::internal::CaptureStderr();
         for (int held = 0; held < 3; ++held) {  // Enter held: asked again, the run kept
             Tick(g, Keys({kVkReturn}));
             EXPECT_EQ(g.state, kStageClear);
@@ -333,8 +335,10 @@ TEST(Clear, UnreadableNextStageEndsTheRunWhereItStands) {
             EXPECT_EQ(g.stage.lives, 4);
             EXPECT_EQ(g.stage.StageParam, 3520);
             EXPECT_EQ(g.refused_file, file);
-            EXPECT_EQ(g.refusal, c.why);
         }
+        // Said once, with the reason.
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  platform::GamePath(file) + ": not loaded: " + c.why + "\n");
         EXPECT_EQ(StatusText(g), file + " を読み込めません。\nステージ" +
                                      std::to_string(c.number - 1) +
                                      "クリア / 残り:4\nスペースを押すとスタート画面へ戻ります。");

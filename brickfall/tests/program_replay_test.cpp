@@ -190,7 +190,7 @@ std::string BrickfallLines(F run) {
     std::string lines;
     std::istringstream err(::testing::internal::GetCapturedStderr());
     for (std::string line; std::getline(err, line);) {
-        if (line.rfind("brickfall:", 0) == 0) {
+        if (line.rfind("StageData/", 0) == 0) {
             lines += line + "\n";
         }
     }
@@ -206,13 +206,11 @@ TEST(ProgramReplay, RefusedStageFilesAreNamedOnTheTitleAndWhy) {
     struct Step {
         int digit;
         const char* file;
-        const char* why;
     };
     const Step steps[] = {
-        {3, "StageData\\stage03.dat", "no such file"},
-        {4, "StageData\\stage04.dat", "start speed 0 (the thousands digit of the parameter)"},
-        {5, "StageData\\stage05.dat",
-         "2 characters, fewer than the 4 digits of the stage parameter"},
+        {3, "StageData\\stage03.dat"},
+        {4, "StageData\\stage04.dat"},
+        {5, "StageData\\stage05.dat"},
     };
     ProgramRun run;
     int red_one_line = 0;
@@ -230,14 +228,12 @@ TEST(ProgramReplay, RefusedStageFilesAreNamedOnTheTitleAndWhy) {
                     SCOPED_TRACE(s.file);
                     EXPECT_EQ(game.state, kTitle);
                     EXPECT_EQ(game.refused_file, s.file);
-                    EXPECT_EQ(game.refusal, s.why);
                     // Two red lines now: the refusal above the title's line.
                     EXPECT_GT(CountStatus(r.Host(), false), red_one_line + 100);
                     EXPECT_GT(CountStatus(r.Host(), false, 412, 424), 100);
                 } else {
                     EXPECT_EQ(game.state, kServe);  // stage 1 is there
                     EXPECT_TRUE(game.refused_file.empty());
-                    EXPECT_TRUE(game.refusal.empty());
                     EXPECT_EQ(CountStatus(r.Host(), false), 0);
                     served = true;
                     r.Stop();
@@ -265,11 +261,11 @@ TEST(ProgramReplay, RefusedStageFilesAreNamedOnTheTitleAndWhy) {
     EXPECT_TRUE(served);
     // One line per refusal however long the keys are held, each with its reason.
     EXPECT_EQ(lines,
-              "brickfall: stage file StageData\\stage03.dat not loaded: no such file\n"
-              "brickfall: stage file StageData\\stage04.dat not loaded: start speed 0 (the "
-              "thousands digit of the parameter)\n"
-              "brickfall: stage file StageData\\stage05.dat not loaded: 2 characters, fewer "
-              "than the 4 digits of the stage parameter\n");
+              "StageData/stage03.dat: not loaded: No such file or directory\n"
+              "StageData/stage04.dat: not loaded: start speed 0 (the thousands digit of the "
+              "parameter)\n"
+              "StageData/stage05.dat: not loaded: 2 characters, fewer than the 4 digits of the "
+              "stage parameter\n");
 }
 
 // A key pressed and released between two ticks is seen by the next tick, once: a short tap of
@@ -353,7 +349,6 @@ TEST(ProgramReplay, MissingNextStageEndsTheRunOnItsClearScreen) {
                     EXPECT_EQ(game.StageNumber, 2);
                     EXPECT_EQ(game.stage.lives, 5);
                     EXPECT_EQ(game.refused_file, "StageData\\stage02.dat");
-                    EXPECT_EQ(game.refusal, "no such file");
                     // Three lines in the play colour: the file, the run's end, the way out.
                     EXPECT_GT(CountStatus(r.Host(), true), two_lines + 100);
                     EXPECT_GT(CountStatus(r.Host(), true, 425, 445), 100);
@@ -374,7 +369,7 @@ TEST(ProgramReplay, MissingNextStageEndsTheRunOnItsClearScreen) {
             50);
     });
     EXPECT_GT(refused_at, 0);
-    EXPECT_EQ(lines, "brickfall: stage file StageData\\stage02.dat not loaded: no such file\n");
+    EXPECT_EQ(lines, "StageData/stage02.dat: not loaded: No such file or directory\n");
 }
 
 TEST(ProgramReplay, SecondStartEndsAtOnce) {

@@ -128,10 +128,10 @@ TEST(StageFile, RefusedFilesChangeNothing) {
     std::filesystem::resize_file("scratch_stage/huge.dat", platform::kTextDataFileMaxBytes + 1);
     std::ofstream("scratch_stage/speedless.dat", std::ios::binary) << "0999" << Grid('1');
     const std::pair<const char*, const char*> files[] = {
-        {"StageData\\no_such_stage.dat", "no such file"},
-        {"scratch_stage\\folder.dat", "the file cannot be read"},
-        {"scratch_stage\\fifo.dat", "the file cannot be read"},
-        {"scratch_stage\\huge.dat", "too large"},
+        {"StageData\\no_such_stage.dat", "No such file or directory"},
+        {"scratch_stage\\folder.dat", "not a regular file"},
+        {"scratch_stage\\fifo.dat", "not a regular file"},
+        {"scratch_stage\\huge.dat", "over 1048576 bytes"},
         {"scratch_stage\\speedless.dat", "start speed 0 (the thousands digit of the parameter)"},
     };
     for (const auto& [file, why] : files) {

@@ -1,5 +1,6 @@
 // libFuzzer entry: the private-profile lookup on arbitrary file contents. Input: section, NUL,
-// key, NUL, file contents. A found value is trimmed and holds no line break.
+// key, NUL, file contents. A found value is trimmed and holds no line break, and the profile
+// parsed once finds what the one-pass lookup finds.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -18,11 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view contents =
         second == std::string_view::npos ? input : input.substr(second + 1);
     std::string value;
-    if (platform::FindProfileValue(contents, section, key, &value)) {
-        if (value.find_first_of("\r\n") != std::string::npos ||
-            (!value.empty() && (value.front() == ' ' || value.back() == ' '))) {
-            std::abort();
-        }
+    const bool found = platform::FindProfileValue(contents, section, key, &value);
+    if (found && (value.find_first_of("\r\n") != std::string::npos ||
+                  (!value.empty() && (value.front() == ' ' || value.back() == ' ')))) {
+        std::abort();
+    }
+    // No value holds a line break: "\n" stands for none.
+    const std::string parsed = platform::ProfileFile(contents).Text(section, key, "\n", SIZE_MAX);
+    if (parsed != (found ? value : "\n")) {
+        std::abort();
     }
     return 0;
 }

@@ -1,4 +1,5 @@
-// Game paths and the atomic replacement of record files.
+// Game paths, the one reader of data files, the atomic replacement of record files and the
+// lines that say a failed load or save.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -10,20 +11,24 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "fifo_watchdog.h"
 #include "ordinary_user.h"
 #include "platform/fs.h"
+#include "platform_testing/save_faults.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using platform::FileRead;
 using platform::GamePath;
-using platform::InjectReplaceWriteFailure;
 using platform::ReplaceFileAtomically;
+using platform::testing::FailNthSaveWrite;
 
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -61,7 +66,7 @@ class AtomicReplace : public ::testing::Test {
         fs::current_path(dir);
     }
     void TearDown() override {
-        InjectReplaceWriteFailure(0);
+        FailNthSaveWrite(0);
         fs::current_path(fs::temp_directory_path());
         fs::remove_all(dir);
     }
@@ -127,7 +132,7 @@ TEST_F(AtomicReplace, WritesAndReplacesThroughAGamePath) {
 
 TEST_F(AtomicReplace, FailedWriteLeavesTheOldFileIntact) {
     ASSERT_TRUE(ReplaceFileAtomically("data\\score.txt", "old record\n"));
-    InjectReplaceWriteFailure(1);
+    FailNthSaveWrite(1);
     EXPECT_FALSE(ReplaceFileAtomically("data\\score.txt", "new record that never lands\n"));
     EXPECT_EQ(ReadAll(dir / "data/score.txt"), "old record\n");
     EXPECT_EQ(FilesInData(), 1u);
@@ -198,9 +203,8 @@ TEST_F(AtomicReplace, SaveHoldLetsTheSaveInProgressFinishAndStartsNoOther) {
 }
 
 // Record files are read whole up to the bound; anything that is not a readable regular file
-// reads as missing, a larger one as over-size with one stderr line per path.
+// reads as missing, and every failure but a missing file is said once, with its reason.
 TEST_F(AtomicReplace, RecordFilesAreReadWholeUpToTheBound) {
-    using platform::RecordRead;
     const std::size_t max = platform::kRecordFileMaxBytes;
     std::ofstream(dir / "data/empty.txt").flush();
     std::ofstream(dir / "data/small.txt") << "a,1\n";
@@ -210,63 +214,83 @@ TEST_F(AtomicReplace, RecordFilesAreReadWholeUpToTheBound) {
     ASSERT_EQ(mkfifo((dir / "data/fifo").c_str(), 0644), 0);  // would block a plain open
     struct Case {
         const char* path;
-        RecordRead result;
+        FileRead::Outcome outcome;
         std::size_t size;
+        std::string said;
     };
     const Case cases[] = {
-        {"data\\missing.txt", RecordRead::kMissing, 0},
-        {"data\\folder", RecordRead::kUnreadable, 0},
-        {"data\\fifo", RecordRead::kUnreadable, 0},
-        {"", RecordRead::kMissing, 0},
-        {"data\\empty.txt", RecordRead::kRead, 0},
-        {"data\\small.txt", RecordRead::kRead, 4},
-        {"data\\at.txt", RecordRead::kRead, max},
-        {"data\\over.txt", RecordRead::kTooLarge, 0},
+        {"data\\missing.txt", FileRead::kMissing, 0, ""},
+        {"data\\missing.txt\\x", FileRead::kMissing, 0, ""},
+        {"", FileRead::kMissing, 0, ""},
+        {"data\\folder", FileRead::kUnreadable, 0, "data/folder: not loaded: not a regular file\n"},
+        {"data\\fifo", FileRead::kUnreadable, 0, "data/fifo: not loaded: not a regular file\n"},
+        {"data\\empty.txt", FileRead::kRead, 0, ""},
+        {"data\\small.txt", FileRead::kRead, 4, ""},
+        {"data\\at.txt", FileRead::kRead, max, ""},
+        {"data\\over.txt", FileRead::kTooLarge, 0,
+         "data/over.txt: not loaded: over 1048576 bytes\n"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
         std::string contents = "stale";
         ::testing::internal::CaptureStderr();
-        EXPECT_EQ(platform::ReadRecordFile(c.path, &contents), c.result) << c.path;
-        EXPECT_EQ(platform::ReadRecordFile(c.path, &contents), c.result) << c.path;
-        const std::string printed = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(contents.size(), c.size) << c.path;
-        if (c.result == RecordRead::kTooLarge) {
-            EXPECT_EQ(printed, "data/over.txt: over 1048576 bytes, not read\n");  // once
-        } else {
-            EXPECT_EQ(printed, "") << c.path;
-        }
+        games_test::FifoWatchdog watchdog(dir / "data/fifo");
+        EXPECT_EQ(platform::ReadRecordFile(c.path, &contents).outcome, c.outcome);
+        EXPECT_EQ(platform::ReadRecordFile(c.path, &contents).outcome, c.outcome);
+        EXPECT_FALSE(watchdog.Rescued()) << "the open waited for a writer";
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.said);  // once
+        EXPECT_EQ(contents.size(), c.size);
     }
 }
 
-// The one reader of data files holds each caller to its own bound, in bytes or in a string, and
-// takes nothing but a regular file.
+// The one reader of data files holds each caller to its own bound, in bytes or in a string,
+// takes nothing but a regular file, and says why it did not read one: the system's words where
+// the system refused, else its own.
 TEST_F(AtomicReplace, DataFilesAreReadWholeWithinTheCallersBound) {
-    using platform::FileRead;
     std::ofstream(dir / "data/ten.bin", std::ios::binary) << std::string(10, '\0');
+    std::ofstream(dir / "data/locked.bin") << "x";
+    ASSERT_EQ(chmod((dir / "data/locked.bin").c_str(), 0), 0);
+    ASSERT_EQ(mkfifo((dir / "data/fifo").c_str(), 0644), 0);
     struct Case {
-        const char* path;
+        std::string path;
         std::size_t max_bytes;
-        FileRead result;
+        FileRead::Outcome outcome;
         std::size_t size;
+        std::string why;
     };
-    const Case cases[] = {
-        {"data\\ten.bin", 10, FileRead::kRead, 10},
-        {"data\\ten.bin", 9, FileRead::kTooLarge, 0},
-        {"data\\ten.bin", 0, FileRead::kTooLarge, 0},
-        {"/dev/zero", 1 << 20, FileRead::kUnreadable, 0},  // endless: no regular file
-        {"/dev/null", 1 << 20, FileRead::kUnreadable, 0},
-        {"data", 1 << 20, FileRead::kUnreadable, 0},
-        {"data\\ten.bin\\x", 1 << 20, FileRead::kMissing, 0},
+    const std::vector<Case> cases = {
+        {"data\\ten.bin", 10, FileRead::kRead, 10, ""},
+        {"data\\ten.bin", 9, FileRead::kTooLarge, 0, "over 9 bytes"},
+        {"data\\ten.bin", 0, FileRead::kTooLarge, 0, "over 0 bytes"},
+        {"/dev/zero", 1 << 20, FileRead::kUnreadable, 0, "not a regular file"},  // endless
+        {"/dev/null", 1 << 20, FileRead::kUnreadable, 0, "not a regular file"},
+        {"data", 1 << 20, FileRead::kUnreadable, 0, "not a regular file"},
+        {"data\\fifo", 1 << 20, FileRead::kUnreadable, 0, "not a regular file"},
+        {"data\\gone.bin", 1 << 20, FileRead::kMissing, 0, "No such file or directory"},
+        {"data\\ten.bin\\x", 1 << 20, FileRead::kMissing, 0, "Not a directory"},
+        {std::string(5000, 'n'), 1 << 20, FileRead::kUnreadable, 0, "File name too long"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.path) + " within " + std::to_string(c.max_bytes));
+        SCOPED_TRACE(c.path.substr(0, 40) + " within " + std::to_string(c.max_bytes));
         std::vector<std::uint8_t> bytes{1, 2};
         std::string text = "stale";
-        EXPECT_EQ(platform::ReadDataFile(c.path, c.max_bytes, &bytes), c.result);
-        EXPECT_EQ(platform::ReadDataFile(c.path, c.max_bytes, &text), c.result);
+        games_test::FifoWatchdog watchdog(dir / "data/fifo");
+        const FileRead as_bytes = platform::ReadDataFile(c.path, c.max_bytes, &bytes);
+        const FileRead as_text = platform::ReadDataFile(c.path, c.max_bytes, &text);
+        EXPECT_FALSE(watchdog.Rescued()) << "the open waited for a writer";
+        EXPECT_EQ(as_bytes.outcome, c.outcome);
+        EXPECT_EQ(as_text.outcome, c.outcome);
+        EXPECT_EQ(as_bytes.why, c.why);
         EXPECT_EQ(bytes.size(), c.size);
         EXPECT_EQ(text.size(), c.size);
     }
+    // A file its reader may not read: the system's words.
+    const int refused = games_test::OrdinaryUserRun([] {
+        std::string text;
+        const FileRead read = platform::ReadDataFile("data\\locked.bin", 100, &text);
+        return read.outcome == FileRead::kUnreadable && read.why == "Permission denied" ? 0 : 1;
+    });
+    EXPECT_EQ(refused, 0);
 }
 
 TEST_F(AtomicReplace, RecordFilesOverTheBoundAreNeitherReplacedNorWritten) {
@@ -289,9 +313,7 @@ TEST_F(AtomicReplace, TheReplacementIsReadableAndWritableByItsOwner) {
         mode_t before;  // 0 with no file there
         mode_t after;
     };
-    const Case cases[] = {
-        {0, 0644}, {0400, 0600}, {0200, 0600}, {0640, 0640}, {0755, 0755}, {0444, 0644},
-    };
+    const Case cases[] = {{0, 0644}, {0200, 0600}, {0620, 0620}, {0640, 0640}, {0755, 0755}};
     for (const Case& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.before));
         fs::remove(dir / "data/score.txt");
@@ -302,10 +324,56 @@ TEST_F(AtomicReplace, TheReplacementIsReadableAndWritableByItsOwner) {
         ASSERT_TRUE(ReplaceFileAtomically("data\\score.txt", "new\n"));
         EXPECT_EQ(ModeOf(dir / "data/score.txt"), c.after);
     }
-    // A file there with mode 000 counts as "there": it gets 0600, not a new file's 0644.
-    ASSERT_EQ(chmod((dir / "data/score.txt").c_str(), 0), 0);
-    ASSERT_TRUE(ReplaceFileAtomically("data\\score.txt", "again\n"));
-    EXPECT_EQ(ModeOf(dir / "data/score.txt"), 0600u);
+}
+
+// A file the user protected is left as it is, as a plain write to it would be refused: one no
+// one may write (no write permission, whoever runs the game, root too), reached directly or
+// through a link, and one the running user may not write (root's, in the user's own folder).
+TEST_F(AtomicReplace, AFileTheUserMayNotWriteIsKept) {
+    struct Case {
+        const char* name;
+        mode_t mode;
+        const char* link;  // saved through this link to the file, when given
+    };
+    const Case cases[] = {
+        {"r-r-r.txt", 0444, nullptr},
+        {"r.txt", 0400, nullptr},
+        {"none.txt", 0, nullptr},
+        {"linked.txt", 0444, "link.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir / "data" / c.name;
+        std::ofstream(file) << "protected\n";
+        ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+        const std::string saved = std::string("data/") + (c.link ? c.link : c.name);
+        if (c.link != nullptr) {
+            fs::create_symlink(c.name, dir / saved);
+        }
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(ReplaceFileAtomically(saved, "new\n"));
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  saved + ": not saved: the file is read-only; left as it is\n");
+        ASSERT_EQ(chmod(file.c_str(), 0600), 0);
+        EXPECT_EQ(ReadAll(file), "protected\n");
+    }
+    EXPECT_TRUE(TemporariesInData().empty());
+
+    // Root's file, 0644, in the ordinary user's folder: the user could rename over it, but may
+    // not write it.
+    if (geteuid() != 0) {
+        return;  // a user's own file in their own folder is theirs to write
+    }
+    ASSERT_TRUE(games_test::GiveFolderToOrdinaryUser(dir / "data"));
+    std::ofstream(dir / "data/config.txt") << "root's settings\n";
+    ::testing::internal::CaptureStderr();
+    const int kept = games_test::OrdinaryUserRun(
+        [] { return platform::ReplaceRecordFile("data\\config.txt", "new\n") ? 1 : 0; });
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(kept, 0);
+    EXPECT_EQ(said, "data/config.txt: not saved: the file is read-only; left as it is\n");
+    EXPECT_EQ(ReadAll(dir / "data/config.txt"), "root's settings\n");
+    EXPECT_EQ(ModeOf(dir / "data/config.txt"), 0644u);
 }
 
 // A record that is a symbolic link is saved through it: the link stays, the file it leads to
@@ -352,21 +420,22 @@ TEST_F(AtomicReplace, ALinkedFileIsSavedThroughItsLink) {
         EXPECT_TRUE(TemporariesIn(dir / "elsewhere").empty());
         // The record reader sees the new contents through the link too.
         std::string read;
-        EXPECT_EQ(platform::ReadRecordFile("data\\score.txt", &read), platform::RecordRead::kRead);
+        EXPECT_TRUE(platform::ReadRecordFile("data\\score.txt", &read).ok());
         EXPECT_EQ(read, "new\n");
     }
 }
 
-// Every save that fails says so in one line on stderr naming the file and why; the old file
-// stays as it was.
+// Every save that fails says so in one line on stderr naming the file and why, once; the old
+// file stays as it was.
 TEST_F(AtomicReplace, AFailedSaveIsSaidInOneLine) {
     const std::string over(platform::kRecordFileMaxBytes + 1, 'o');
     std::ofstream(dir / "data/over.txt", std::ios::binary) << over;
     std::ofstream(dir / "data/score.txt") << "old\n";
+    std::ofstream(dir / "data/record.txt") << "old\n";
     fs::create_symlink("loop.txt", dir / "data/loop.txt");
     struct Case {
         const char* path;
-        int fail_write;  // InjectReplaceWriteFailure
+        int fail_write;  // FailNthSaveWrite
         bool record;     // through ReplaceRecordFile
         std::string contents;
         std::string said;
@@ -381,27 +450,29 @@ TEST_F(AtomicReplace, AFailedSaveIsSaidInOneLine) {
          "data/over.txt: not saved: the file there is over 1048576 bytes; left as it is\n"},
         {"data\\score.txt", 0, true, over,
          "data/score.txt: not saved: the new contents are over 1048576 bytes\n"},
-        {"data\\score.txt", 1, true, "new\n", "data/score.txt: not saved: Input/output error\n"},
+        {"data\\record.txt", 1, true, "new\n", "data/record.txt: not saved: Input/output error\n"},
+        {"data\\record.txt", 1, true, "new\n", ""},  // said before
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.said);
-        InjectReplaceWriteFailure(c.fail_write);
+        FailNthSaveWrite(c.fail_write);
         ::testing::internal::CaptureStderr();
         const bool saved = c.record ? platform::ReplaceRecordFile(c.path, c.contents)
                                     : ReplaceFileAtomically(c.path, c.contents);
         const std::string printed = ::testing::internal::GetCapturedStderr();
-        InjectReplaceWriteFailure(0);
+        FailNthSaveWrite(0);
         EXPECT_FALSE(saved);
         EXPECT_EQ(printed, c.said);
     }
     EXPECT_EQ(ReadAll(dir / "data/score.txt"), "old\n");
+    EXPECT_EQ(ReadAll(dir / "data/record.txt"), "old\n");
     EXPECT_TRUE(ReadAll(dir / "data/over.txt") == over);
     EXPECT_TRUE(TemporariesInData().empty());
 }
 
-// An ordinary user's saves: a record there that they cannot read (root's, mode 000) is refused
-// and said, never replaced by a file that would lose what it holds; a folder they cannot write
-// says so.
+// An ordinary user's saves: a record there that they cannot read (root's, mode 000) reads as
+// missing and is refused, never replaced by a file that would lose what it holds, each said
+// with the system's reason; a folder they cannot write says so.
 TEST_F(AtomicReplace, AnOrdinaryUsersUnreadableOrUnwritableRecordIsKept) {
     ASSERT_TRUE(games_test::GiveFolderToOrdinaryUser(dir));
     ASSERT_TRUE(games_test::GiveFolderToOrdinaryUser(dir / "data"));
@@ -410,8 +481,7 @@ TEST_F(AtomicReplace, AnOrdinaryUsersUnreadableOrUnwritableRecordIsKept) {
     ::testing::internal::CaptureStderr();
     const int refused = games_test::OrdinaryUserRun([] {
         std::string read;
-        if (platform::ReadRecordFile("data\\score.txt", &read) !=
-            platform::RecordRead::kUnreadable) {
+        if (platform::ReadRecordFile("data\\score.txt", &read).outcome != FileRead::kUnreadable) {
             return 1;
         }
         return platform::ReplaceRecordFile("data\\score.txt", "new\n") ? 2 : 0;
@@ -421,18 +491,55 @@ TEST_F(AtomicReplace, AnOrdinaryUsersUnreadableOrUnwritableRecordIsKept) {
     EXPECT_EQ(refused, 0);
     EXPECT_EQ(ReadAll(dir / "data/score.txt"), "root's record\n");
     EXPECT_EQ(said_refused,
-              "data/score.txt: not saved: the file there cannot be read; left as it is\n");
+              "data/score.txt: not loaded: Permission denied\n"
+              "data/score.txt: not saved: the file there cannot be read (Permission denied); "
+              "left as it is\n");
     EXPECT_TRUE(TemporariesInData().empty());
 
     ASSERT_EQ(chmod((dir / "data").c_str(), 0555), 0);
     ::testing::internal::CaptureStderr();
     const int read_only = games_test::OrdinaryUserRun(
-        [] { return platform::ReplaceRecordFile("data\\score.txt", "new\n") ? 1 : 0; });
+        [] { return platform::ReplaceRecordFile("data\\new.txt", "new\n") ? 1 : 0; });
     const std::string said_read_only = ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(chmod((dir / "data").c_str(), 0755), 0);
     EXPECT_EQ(read_only, 0);
-    EXPECT_EQ(said_read_only, "data/score.txt: not saved: Permission denied\n");
-    EXPECT_EQ(ReadAll(dir / "data/score.txt"), "root's record\n");
+    EXPECT_EQ(said_read_only, "data/new.txt: not saved: Permission denied\n");
+    EXPECT_FALSE(fs::exists(dir / "data/new.txt"));
+}
+
+// A failed load or save names the file as the game does, with '/', from the program's folder
+// when the game built the path on it; the same line for the same file is said once.
+TEST_F(AtomicReplace, TheLineNamesTheFileAsTheGameDoesAndIsSaidOnce) {
+    fs::create_directories(dir / "second");
+    struct Case {
+        std::function<void()> report;
+        std::string said;
+    };
+    const std::string inside = (dir / "data/b.txt").string();
+    const Case cases[] = {
+        {[] { platform::ReportNotLoaded("data\\a.txt", "why"); }, "data/a.txt: not loaded: why\n"},
+        {[] { platform::ReportNotLoaded("data/a.txt", "why"); }, ""},
+        {[] { platform::ReportNotLoaded("./data/a.txt", "why"); }, ""},
+        {[] { platform::ReportNotLoaded("data\\a.txt", "another reason"); },
+         "data/a.txt: not loaded: another reason\n"},
+        {[] { platform::ReportNotSaved("data\\a.txt", "why"); }, "data/a.txt: not saved: why\n"},
+        {[&] { platform::ReportNotLoaded(inside, "why"); }, "data/b.txt: not loaded: why\n"},
+        {[] { platform::ReportNotLoaded("/elsewhere/c.txt", "why"); },
+         "/elsewhere/c.txt: not loaded: why\n"},
+        // The same name in another folder is another file.
+        {[&] {
+             fs::current_path(dir / "second");
+             platform::ReportNotLoaded("data\\a.txt", "why");
+             fs::current_path(dir);
+         },
+         "data/a.txt: not loaded: why\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        ::testing::internal::CaptureStderr();
+        c.report();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.said);
+    }
 }
 
 TEST_F(AtomicReplace, MissingDirectoryFails) {

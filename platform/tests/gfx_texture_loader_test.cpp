@@ -117,8 +117,8 @@ TEST_F(TextureLoader, FailuresLeaveNoTextureAndSayWhichFileAndWhy) {
         const char* reason;
     };
     const Case cases[] = {
-        {(dir_ / "missing.png").string(), kErrNotFound, "no such file"},
-        {(dir_ / "sub").string(), kErrNotFound, "the file cannot be read"},
+        {(dir_ / "missing.png").string(), kErrNotFound, "No such file or directory"},
+        {(dir_ / "sub").string(), kErrNotFound, "not a regular file"},
         {Write("half.png", png), kErrInvalidData, "damaged or unsupported picture data"},
         {Write("wide.png", wide), kErrInvalidData, "too large"},
         {Write("huge_rle.bmp", rle), kErrInvalidData, "too large"},
@@ -126,7 +126,7 @@ TEST_F(TextureLoader, FailuresLeaveNoTextureAndSayWhichFileAndWhy) {
          "not a PNG, JPEG, BMP or DDS picture"},
         {Write("empty.dds", {}), kErrInvalidData, "not a PNG, JPEG, BMP or DDS picture"}};
     for (const Case& c : cases) {
-        const std::string line = "picture \"" + c.path + "\" not loaded: " + c.reason + "\n";
+        const std::string line = c.path + ": not loaded: " + c.reason + "\n";
         Texture* tex = reinterpret_cast<Texture*>(8);
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(CreateTextureFromFile(t_.device, c.path.c_str(), &tex), c.expected) << c.path;
@@ -147,9 +147,8 @@ TEST_F(TextureLoader, FailuresLeaveNoTextureAndSayWhichFileAndWhy) {
     ::testing::internal::CaptureStderr();
     Texture* tex = nullptr;
     EXPECT_EQ(CreateTextureFromFile(t_.device, cases[0].path.c_str(), &tex), kErrInvalidData);
-    EXPECT_EQ(
-        ::testing::internal::GetCapturedStderr(),
-        "picture \"" + cases[0].path + "\" not loaded: not a PNG, JPEG, BMP or DDS picture\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              cases[0].path + ": not loaded: not a PNG, JPEG, BMP or DDS picture\n");
     EXPECT_EQ(CreateTextureFromFile(nullptr, cases[2].path.c_str(), nullptr), kErrInvalidCall);
 }
 

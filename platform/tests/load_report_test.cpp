@@ -1,5 +1,5 @@
 // Every loader that reads a game's file says, in one line on stderr, which file failed and why:
-// the path as the game wrote it, once per failure.
+// the path as the game wrote it (with '/'), once per failure.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fifo_watchdog.h"
 #include "fixtures/gfx_test_support.h"
 #include "platform/audio/music.h"
 #include "platform/audio/output.h"
@@ -57,7 +58,7 @@ class LoadReport : public ::testing::Test {
 
 struct Loader {
     const char* kind;
-    const char* stem;  // each loader its own files: a path is reported once per reason
+    const char* stem;  // each loader its own files: a file is reported once per reason
     const char* extension;
     const char* damaged_reason;  // nullptr: the parser's own words, whatever they are
     std::size_t max_bytes;       // the reader's bound for this kind of file
@@ -128,17 +129,20 @@ TEST_F(LoadReport, EachLoaderNamesTheFileAsWrittenAndWhy) {
             std::string reason;
         };
         const Case cases[] = {
-            {stem + "_gone" + ext, "no such file"},
-            {stem + "_folder" + ext, "the file cannot be read"},
-            {stem + "_fifo" + ext, "the file cannot be read"},
-            {stem + "_huge" + ext, "too large"},
+            {stem + "_gone" + ext, "No such file or directory"},
+            {stem + "_folder" + ext, "not a regular file"},
+            {stem + "_fifo" + ext, "not a regular file"},
+            {stem + "_huge" + ext, "over " + std::to_string(loader.max_bytes) + " bytes"},
             {stem + "_bad" + ext, loader.damaged_reason ? loader.damaged_reason : ""},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.path);
-            const std::string start = std::string(loader.kind) + " \"" + c.path + "\" not loaded: ";
+            const std::string start = GamePath(c.path) + ": not loaded: ";
             ::testing::internal::CaptureStderr();
+            games_test::FifoWatchdog watchdog(image_dir /
+                                              (std::string(loader.stem) + "_fifo" + ext));
             EXPECT_FALSE(loader.load(c.path.c_str()));
+            EXPECT_FALSE(watchdog.Rescued()) << "the open waited for a writer";
             const std::string err = ::testing::internal::GetCapturedStderr();
             if (c.reason.empty()) {
                 EXPECT_EQ(err.rfind(start, 0), 0u) << err;

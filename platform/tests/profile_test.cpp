@@ -14,6 +14,7 @@
 #include "ordinary_user.h"
 #include "platform/fs.h"
 #include "platform/profile.h"
+#include "platform_testing/save_faults.h"
 
 namespace {
 
@@ -235,7 +236,7 @@ TEST_F(Profile, AFileOverTheSizeBoundReadsAsAbsentAndIsNeverRewritten) {
                 << c.name << ": the file would pass the bound";
         } else {
             // The read's line (once however often it is read), then the refused write's.
-            EXPECT_EQ(printed, path + ": over " + bound + " bytes, not read\n" + path +
+            EXPECT_EQ(printed, path + ": not loaded: over " + bound + " bytes\n" + path +
                                    ": not saved: the file there is over " + bound +
                                    " bytes; left as it is\n")
                 << c.name;
@@ -247,9 +248,9 @@ TEST_F(Profile, AFileOverTheSizeBoundReadsAsAbsentAndIsNeverRewritten) {
 TEST_F(Profile, AFailedWriteKeepsTheOldFile) {
     const std::string before = "[dialog]\r\nLOG=1\r\n";
     Put(before);
-    platform::InjectReplaceWriteFailure(1);
+    platform::testing::FailNthSaveWrite(1);
     EXPECT_FALSE(WriteProfileText("dialog", "LOG", "0", path));
-    platform::InjectReplaceWriteFailure(0);
+    platform::testing::FailNthSaveWrite(0);
     EXPECT_EQ(Contents(), before);
     EXPECT_EQ(fs::directory_iterator(dir)->path().filename(), "custom.ini");  // no temporary left
 
@@ -269,11 +270,11 @@ TEST_F(Profile, SeveralValuesAreWrittenInOneReplace) {
                                                                       {"WINDOWMODE", "0"}};
     for (int nth = 1; nth <= 2; ++nth) {
         Put(before);
-        platform::InjectReplaceWriteFailure(nth);
+        platform::testing::FailNthSaveWrite(nth);
         ::testing::internal::CaptureStderr();
         const bool written = WriteProfileValues("dialog", entries, path);
         const std::string printed = ::testing::internal::GetCapturedStderr();
-        platform::InjectReplaceWriteFailure(0);
+        platform::testing::FailNthSaveWrite(0);
         // The first write fails the one replace; with one replace there is no second write.
         EXPECT_EQ(written, nth != 1) << nth;
         EXPECT_EQ(Contents(),
@@ -288,20 +289,8 @@ TEST_F(Profile, SeveralValuesAreWrittenInOneReplace) {
     EXPECT_EQ(Contents(), before + "[new]\r\nA=3\r\nb=2\r\n");
 }
 
-// A linked custom.ini is written through its link, which stays a link.
-TEST_F(Profile, ALinkedFileIsWrittenThroughItsLink) {
-    fs::create_directories(dir / "kept");
-    std::ofstream(dir / "kept/real.ini", std::ios::binary) << "[dialog]\r\nLOG=1\r\n";
-    fs::create_symlink("kept/real.ini", path);
-    ASSERT_TRUE(WriteProfileText("dialog", "LOG", "0", path));
-    ASSERT_TRUE(WriteProfileValues("dialog", {{"WINDOWMODE", "1"}}, path));
-    EXPECT_TRUE(fs::is_symlink(path));
-    EXPECT_EQ(Contents(), "[dialog]\r\nLOG=0\r\nWINDOWMODE=1\r\n");
-    EXPECT_EQ(ReadProfileInt("dialog", "WINDOWMODE", 0, path), 1);
-}
-
-// An ordinary user's custom.ini that is there but unreadable to them (root's, mode 000) is
-// refused by both writes, said on stderr, and kept.
+// An ordinary user's custom.ini that is there but unreadable to them (root's, mode 000) reads
+// as missing and is refused by both writes, each said once on stderr, and kept.
 TEST_F(Profile, AnUnreadableFileIsRefusedAndSaid) {
     const std::string before = "[dialog]\r\nLOG=1\r\n";
     Put(before);
@@ -321,8 +310,9 @@ TEST_F(Profile, AnUnreadableFileIsRefusedAndSaid) {
     const std::string printed = ::testing::internal::GetCapturedStderr();
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(result, 0);
-    const std::string line = path + ": not saved: the file there cannot be read; left as it is\n";
-    EXPECT_EQ(printed, line + line);
+    EXPECT_EQ(printed, path + ": not loaded: Permission denied\n" + path +
+                           ": not saved: the file there cannot be read (Permission denied); left "
+                           "as it is\n");
     EXPECT_EQ(Contents(), before);
 }
 

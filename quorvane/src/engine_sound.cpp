@@ -8,7 +8,6 @@
 #include "platform/audio/riff.h"
 #include "platform/audio/sound.h"
 #include "platform/fs.h"
-#include "platform/load_report.h"
 #include "platform/message_box.h"
 
 namespace quorvane {
@@ -79,13 +78,13 @@ int SoundService::Load(const std::string& path, bool positional) {
     std::vector<std::uint8_t> bytes;
     if (const platform::FileRead read =
             platform::ReadDataFile(path, platform::audio::kMaxSoundFileBytes, &bytes);
-        read != platform::FileRead::kRead) {
-        platform::ReportLoadFailure("sound", path, platform::Describe(read));
+        !read.ok()) {
+        platform::ReportNotLoaded(path, read.why);
         return fail();
     }
     const std::optional<EngineWave> wave = ReadEngineWave(bytes);
     if (!wave || wave->format_tag != audio::kWaveFormatPcm) {
-        platform::ReportLoadFailure("sound", path, "not a PCM WAV sound");
+        platform::ReportNotLoaded(path, "not a PCM WAV sound");
         return fail();
     }
     std::unique_ptr<audio::DeviceBuffer> buffer;

@@ -1,8 +1,11 @@
 #include "log_writer.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
+#include <system_error>
 
+#include "platform/fs.h"
 #include "platform/message_box.h"
 #include "platform/text/encoding.h"
 #include "platform/window.h"
@@ -11,15 +14,22 @@ namespace quorvane {
 namespace {
 
 constexpr std::size_t kLineLimit = 253;
+constexpr const char* kLogFile = "Log.txt";
 
 std::FILE*& LogFile() {
     static std::FILE* file = nullptr;
     return file;
 }
 
-void WriteRaw(std::string_view utf8) {
-    const std::string bytes = platform::text::Utf8ToCp932(utf8);
-    std::fwrite(bytes.data(), 1, bytes.size(), LogFile());
+// Writes bytes and flushes them, so that a crash keeps every line written so far; a failed
+// write (a full disk) is said.
+void WriteBytes(const std::string& bytes) {
+    errno = 0;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), LogFile()) == bytes.size();
+    if (std::fflush(LogFile()) != 0 || !written) {
+        platform::ReportNotSaved(kLogFile,
+                                 std::generic_category().message(errno != 0 ? errno : EIO));
+    }
 }
 
 }  // namespace
@@ -29,14 +39,13 @@ void OpenLog(const LaunchSettings& settings) {
     if (settings.LOG != 1) {
         return;
     }
-    LogFile() = std::fopen("Log.txt", "wb");
+    LogFile() = std::fopen(kLogFile, "wb");
     if (LogFile() == nullptr) {
+        platform::ReportNotSaved(kLogFile, std::generic_category().message(errno));
         platform::MessageBox(nullptr, "ログの記録に失敗しました", "error", platform::kMbOk);
         return;
     }
-    WriteRaw("Quorvane ver1.01\n");
-    WriteRaw("ログ記録を開始します\n");
-    std::fflush(LogFile());
+    WriteBytes(platform::text::Utf8ToCp932("Quorvane ver1.01\nログ記録を開始します\n"));
 }
 
 void LogWriter(std::string_view text) {
@@ -46,8 +55,7 @@ void LogWriter(std::string_view text) {
     std::string bytes = platform::text::Utf8ToCp932(text);
     bytes.resize(platform::text::Cp932Prefix(bytes, kLineLimit));
     bytes += " \n";
-    std::fwrite(bytes.data(), 1, bytes.size(), LogFile());
-    std::fflush(LogFile());  // a crash keeps every line written so far
+    WriteBytes(bytes);
 }
 
 void CloseLog() {

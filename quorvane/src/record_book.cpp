@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/fs.h"
-#include "platform/load_report.h"
 #include "platform/message_box.h"
 
 namespace quorvane {
@@ -14,15 +13,11 @@ namespace {
 constexpr const char* kBestTimesFile = "save.dat";
 constexpr const char* kRankingFile = "ranking.dat";
 
-// A record file that is there but cannot be read is taken as missing, and said on stderr (an
-// over-size one is said by the reader).
-std::optional<std::string> ReadRecords(const char* path, platform::RecordRead* result) {
+// A record file that is there but cannot be read is taken as missing (the reader says it).
+std::optional<std::string> ReadRecords(const char* path, platform::FileRead::Outcome* status) {
     std::string contents;
-    *result = platform::ReadRecordFile(path, &contents);
-    if (*result == platform::RecordRead::kUnreadable) {
-        platform::ReportLoadFailure("records", path, "the file cannot be read");
-    }
-    if (*result != platform::RecordRead::kRead) {
+    *status = platform::ReadRecordFile(path, &contents).outcome;
+    if (*status != platform::FileRead::kRead) {
         return std::nullopt;
     }
     return contents;
@@ -35,13 +30,13 @@ void ShowSaveFailed(platform::WindowHandle owner) {
 }  // namespace
 
 int RecordBook::Load() {
-    platform::RecordRead result = platform::RecordRead::kMissing;
+    platform::FileRead::Outcome result = platform::FileRead::kMissing;
     const std::optional<std::string> best = ReadRecords(kBestTimesFile, &result);
     best_ = best ? ParseBestTimes(*best) : BestTimes();
     ranking_.clear();
     if (const std::optional<std::string> ranking = ReadRecords(kRankingFile, &result)) {
         ranking_ = ParseRanking(*ranking);
-    } else if (best && result == platform::RecordRead::kMissing &&
+    } else if (best && result == platform::FileRead::kMissing &&
                platform::ReplaceRecordFile(kRankingFile, "9999")) {
         // Only a missing ranking is created: one that is there but unreadable is left alone.
         ranking_.push_back(kNoRecord);

@@ -1,6 +1,7 @@
 #include "score_exchange.h"
 
-#include <filesystem>
+#include <cstdint>
+#include <string>
 
 #include "log_writer.h"
 #include "platform/fs.h"
@@ -17,29 +18,32 @@ constexpr const char* kRemoteUpload = "score.dat.upload";
 constexpr const char* kServerSection = "score_server";
 
 platform::net::FtpAccount AccountFromSettings() {
-    const std::string ini = SettingsFilePath();
+    const platform::ProfileFile ini = platform::ProfileFile::Read(SettingsFilePath());
     platform::net::FtpAccount account;
-    account.host = platform::ReadProfileText(kServerSection, "HOST", "", 256, ini);
-    account.port = platform::ReadProfileInt(kServerSection, "PORT", 21, ini);
-    account.user = platform::ReadProfileText(kServerSection, "USER", "", 256, ini);
-    account.password = platform::ReadProfileText(kServerSection, "PASS", "porvest6", 256, ini);
+    account.host = ini.Text(kServerSection, "HOST", "", 256);
+    account.port = ini.Int(kServerSection, "PORT", 21);
+    account.user = ini.Text(kServerSection, "USER", "", 256);
+    account.password = ini.Text(kServerSection, "PASS", "porvest6", 256);
     return account;
 }
 
 bool ReadWhole(const std::string& path, std::string* contents) {
-    return platform::ReadRecordFile(path, contents) == platform::RecordRead::kRead;
+    return platform::ReadRecordFile(path, contents).ok();
 }
 
-// The server's copy in a working file beside score.dat, its PlayCount raised by one.
-bool PrepareCopy(const std::string& copy, const std::string& downloaded) {
-    if (!platform::ReplaceRecordFile(copy, downloaded)) {
-        return false;
+// The server's copy with its [network] PlayCount, when it has one, raised by one: counted in
+// memory, so the local file is written once.
+std::string WithPlayCounted(const std::string& downloaded) {
+    const platform::ProfileFile file(downloaded);
+    if (file.Text("network", "PlayCount", "", 32).empty()) {
+        return downloaded;
     }
-    if (platform::ReadProfileText("network", "PlayCount", "", 32, copy).empty()) {
-        return true;
-    }
-    const int count = platform::ReadProfileInt("network", "PlayCount", 0, copy);
-    return platform::WriteProfileText("network", "PlayCount", std::to_string(count + 1), copy);
+    const auto count = static_cast<std::uint32_t>(file.Int("network", "PlayCount", 0));
+    std::string counted = downloaded;
+    platform::SetProfileValues(
+        &counted, "network",
+        {{"PlayCount", std::to_string(static_cast<std::int32_t>(count + 1u))}});
+    return counted;
 }
 
 }  // namespace
@@ -63,19 +67,12 @@ int ScoreExchange::Download() {
         LogWriter("スコアを取得しようとしましたが、サーバーに接続されていません");
         return -1;
     }
-    const std::string local = ScoreFilePath();
-    const std::string copy = local + ".download";
     std::string received;
-    std::string prepared;
-    if (!session_.Get(kRemoteName, &received) || !PrepareCopy(copy, received) ||
-        !ReadWhole(copy, &prepared) || !platform::ReplaceRecordFile(local, prepared)) {
-        std::error_code ignored;
-        std::filesystem::remove(copy, ignored);
+    if (!session_.Get(kRemoteName, &received) ||
+        !platform::ReplaceRecordFile(ScoreFilePath(), WithPlayCounted(received))) {
         LogWriter("ローカルファイルの更新に失敗しました");
         return -2;
     }
-    std::error_code ignored;
-    std::filesystem::remove(copy, ignored);
     LogWriter("ローカルスコアを更新しました");
     return 0;
 }
@@ -91,25 +88,20 @@ int ScoreExchange::Upload(const std::function<void()>& idle) {
         LogWriter("スコアファイルがローカルに見つかりません");
         return -1;
     }
-    const std::string copy = local + ".upload";
-    std::error_code ignored;
     std::string received;
-    std::string merged;
-    if (!session_.Get(kRemoteName, &received) || !PrepareCopy(copy, received)) {
-        std::filesystem::remove(copy, ignored);
+    if (!session_.Get(kRemoteName, &received) || received.size() > platform::kRecordFileMaxBytes) {
         LogWriter("ローカルファイルの更新に失敗しました");
         return -2;
     }
     LogWriter("ローカルスコアを更新しました");
     // This machine's scores win for the keys it holds; keys only the server has stay. Merged in
-    // memory: a file write per key would cost a replace each.
-    const bool read = ReadWhole(copy, &merged);
+    // memory, and the local file written once, after the send.
+    std::string merged = WithPlayCounted(received);
     platform::SetProfileValues(&merged, "score", SectionEntries(mine, "score"));
     idle();
-    const bool sent = read && merged.size() <= platform::kRecordFileMaxBytes &&
+    const bool sent = merged.size() <= platform::kRecordFileMaxBytes &&
                       session_.Put(kRemoteUpload, merged) &&
                       session_.Rename(kRemoteUpload, kRemoteName);
-    std::filesystem::remove(copy, ignored);
     if (!sent || !platform::ReplaceRecordFile(local, merged)) {
         LogWriter("スコアのアップロードに失敗");
         return -2;

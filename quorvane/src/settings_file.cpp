@@ -15,14 +15,10 @@ std::string& Directory() {
     return directory;
 }
 
-std::int32_t Int(const char* key, std::int32_t fallback) {
-    return platform::ReadProfileInt(kSection, key, fallback, SettingsFilePath());
-}
-
 template <std::size_t N>
-void Text(const char* key, std::string_view fallback, char (&field)[N]) {
-    const std::string value =
-        platform::ReadProfileText(kSection, key, fallback, N, SettingsFilePath());
+void Text(const platform::ProfileFile& file, const char* key, std::string_view fallback,
+          char (&field)[N]) {
+    const std::string value = file.Text(kSection, key, fallback, N);
     std::memset(field, 0, N);
     std::memcpy(field, value.data(), value.size());  // at most N - 1 bytes
 }
@@ -47,6 +43,10 @@ std::string SettingsFilePath() {
 }
 
 LaunchSettings ReadSettingsFile() {
+    const platform::ProfileFile file = platform::ProfileFile::Read(SettingsFilePath());
+    const auto Int = [&file](const char* key, std::int32_t fallback) {
+        return file.Int(kSection, key, fallback);
+    };
     LaunchSettings s;
     s.USE_JOYPAD = Int("USE_JOYPAD", 1);
     s.LOG = Int("LOG", 0);
@@ -62,12 +62,12 @@ LaunchSettings ReadSettingsFile() {
     s.SLIDER_SE = Int("SLIDER_SE", 80);
     s.MAXPLAYER = Int("MAXPLAYER", 10);
     s.PORT = Int("PORT", 0);
-    Text("NAME", "def_name", s.NAME);
-    Text("HOST_NAME", "My Host", s.HOST_NAME);
-    Text("FTP_NAME", "", s.FTP_NAME);  // no built-in server
-    Text("FTP_USER", "kevo", s.FTP_USER);
-    Text("FTP_PASS", "bexa", s.FTP_PASS);
-    Text("IPADDRESS1", "0.0.0.0", s.IPADDRESS1);
+    Text(file, "NAME", "def_name", s.NAME);
+    Text(file, "HOST_NAME", "My Host", s.HOST_NAME);
+    Text(file, "FTP_NAME", "", s.FTP_NAME);  // no built-in server
+    Text(file, "FTP_USER", "kevo", s.FTP_USER);
+    Text(file, "FTP_PASS", "bexa", s.FTP_PASS);
+    Text(file, "IPADDRESS1", "0.0.0.0", s.IPADDRESS1);
     return s;
 }
 

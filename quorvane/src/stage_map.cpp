@@ -5,7 +5,6 @@
 
 #include "game_engine.h"
 #include "platform/fs.h"
-#include "platform/load_report.h"
 #include "platform/message_box.h"
 #include "stage_map_file.h"
 
@@ -38,8 +37,8 @@ int StageMap::Load(int stage, std::int32_t* ball_x, std::int32_t* ball_y, std::i
     std::string bytes;
     const platform::FileRead read =
         platform::ReadDataFile(path, platform::kTextDataFileMaxBytes, &bytes);
-    if (read != platform::FileRead::kRead) {
-        platform::ReportLoadFailure("map", path, platform::Describe(read));
+    if (!read.ok()) {
+        platform::ReportNotLoaded(path, read.why);
         const std::string message =
             "ステージ" + std::to_string(stage) + "のマップ読み込みに失敗しました";
         platform::MessageBox(engine_ != nullptr ? engine_->Window() : nullptr, message, "error",

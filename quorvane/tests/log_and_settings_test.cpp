@@ -11,6 +11,7 @@
 #include "platform/headless_host.h"
 #include "platform/host.h"
 #include "platform/message_box.h"
+#include "platform_testing/save_faults.h"
 #include "settings_file.h"
 #include "temp_dir.h"
 
@@ -36,14 +37,17 @@ class Settings : public InTempDir {
 };
 
 // A file that cannot be read (a folder in its place) gives the defaults as a missing one does,
-// and is left as it is.
+// is said once (the file is read once for all its keys), and is left as it is.
 TEST_F(Settings, MissingOrUnreadableFileGivesEveryDefault) {
     for (const bool folder : {false, true}) {
         SCOPED_TRACE(folder ? "custom.ini a folder" : "no custom.ini");
         if (folder) {
             std::filesystem::create_directory("custom.ini");
         }
+        ::testing::internal::CaptureStderr();
         const LaunchSettings s = ReadSettingsFile();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  folder ? "custom.ini: not loaded: not a regular file\n" : "");
         const int ints[] = {s.USE_JOYPAD, s.LOG,          s.READ_SOUND,    s.USE_3DSOUND,
                             s.NETWORK,    s.UPDATA_LOCAL, s.UPDATA_SERVER, s.CHOSE_FTP,
                             s.WINDOWMODE, s.NETSTATE,     s.SLIDER_BGM,    s.SLIDER_SE,
@@ -92,52 +96,57 @@ TEST_F(Settings, LogAndWindowModeAreSavedTogetherOrNotAtAll) {
         LaunchSettings s = ReadSettingsFile();
         s.LOG = 0;
         s.WINDOWMODE = 0;
-        platform::InjectReplaceWriteFailure(nth);
+        platform::testing::FailNthSaveWrite(nth);
         ::testing::internal::CaptureStderr();
         const bool saved = WriteSettingsFile(s);
         const std::string printed = ::testing::internal::GetCapturedStderr();
-        platform::InjectReplaceWriteFailure(0);
+        platform::testing::FailNthSaveWrite(0);
         EXPECT_EQ(saved, nth != 1);
         EXPECT_EQ(ReadFile("custom.ini"), nth == 1 ? before : after);
-        EXPECT_EQ(printed,
-                  nth == 1 ? SettingsFilePath() + ": not saved: Input/output error\n" : "");
+        EXPECT_EQ(printed, nth == 1 ? "custom.ini: not saved: Input/output error\n" : "");
     }
 }
 
-// A linked custom.ini is saved through the link; an ordinary user's that they cannot read is
-// refused and said, and keeps what it holds.
-TEST_F(Settings, ALinkedFileIsSavedThroughAndAnUnreadableOneIsKept) {
-    std::filesystem::create_directory("kept");
-    WriteFile("kept/custom.ini", "[dialog]\nLOG=1\nWINDOWMODE=1\n");
-    std::filesystem::create_symlink("kept/custom.ini", "custom.ini");
-    LaunchSettings s = ReadSettingsFile();
-    EXPECT_EQ(s.LOG, 1);
-    s.LOG = 0;
-    ASSERT_TRUE(WriteSettingsFile(s));
-    EXPECT_TRUE(std::filesystem::is_symlink("custom.ini"));
-    EXPECT_EQ(ReadFile("kept/custom.ini"), "[dialog]\nLOG=0\nWINDOWMODE=1\n");
-
-    std::filesystem::remove("custom.ini");
-    WriteFile("custom.ini", "[dialog]\nLOG=1\n");
+// custom.ini is read and saved through the platform's record reader and save: an ordinary
+// user's custom.ini that is root's and that they may not read (mode 000) or write (0444) gives
+// what can be read, is said, and keeps what it holds.
+TEST_F(Settings, AProtectedFileIsSaidAndKept) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        fs::perms mode;
+        int log;  // LOG as read at the start
+        std::string said;
+    };
+    const Case cases[] = {
+        {"unreadable", fs::perms::none, 0,
+         "custom.ini: not loaded: Permission denied\n"
+         "custom.ini: not saved: the file there cannot be read (Permission denied); left as it "
+         "is\n"},
+        {"read-only", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, 1,
+         "custom.ini: not saved: the file is read-only; left as it is\n"},
+    };
     ASSERT_TRUE(games_test::GiveFolderToOrdinaryUser(Dir()));
-    ASSERT_TRUE(games_test::MakeUnreadable("custom.ini"));
-    ::testing::internal::CaptureStderr();
-    const int result = games_test::OrdinaryUserRun([] {
-        const LaunchSettings read = ReadSettingsFile();
-        if (read.LOG != 0) {
-            return 1;
-        }
-        LaunchSettings changed = read;
-        changed.LOG = 1;
-        changed.WINDOWMODE = 1;
-        return WriteSettingsFile(changed) ? 2 : 0;
-    });
-    const std::string printed = ::testing::internal::GetCapturedStderr();
-    std::filesystem::permissions("custom.ini", std::filesystem::perms::owner_read);
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(ReadFile("custom.ini"), "[dialog]\nLOG=1\n");
-    EXPECT_EQ(printed,
-              SettingsFilePath() + ": not saved: the file there cannot be read; left as it is\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile("custom.ini", "[dialog]\nLOG=1\n");
+        fs::permissions("custom.ini", c.mode);
+        ::testing::internal::CaptureStderr();
+        const int result = games_test::OrdinaryUserRun([&c] {
+            LaunchSettings changed = ReadSettingsFile();
+            if (changed.LOG != c.log) {
+                return 1;
+            }
+            changed.LOG = 2;
+            changed.WINDOWMODE = 1;
+            return WriteSettingsFile(changed) ? 2 : 0;
+        });
+        const std::string printed = ::testing::internal::GetCapturedStderr();
+        fs::permissions("custom.ini", fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(ReadFile("custom.ini"), "[dialog]\nLOG=1\n");
+        EXPECT_EQ(printed, c.said);
+    }
 }
 
 TEST_F(Settings, ALongStartupDirectoryIsKeptWhole) {
@@ -198,14 +207,32 @@ TEST_F(Log, AnUnopenableLogShowsTheBoxAndRunsWithout) {
     std::filesystem::create_directory("Log.txt");  // a directory cannot be opened for writing
     LaunchSettings s;
     s.LOG = 1;
+    ::testing::internal::CaptureStderr();
     OpenLog(s);
     EXPECT_FALSE(LogIsOpen());
     LogWriter("x");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Log.txt: not saved: Is a directory\n");
     const auto boxes = host.MessageBoxesShown();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "ログの記録に失敗しました");
     EXPECT_EQ(boxes[0].caption, "error");
     EXPECT_EQ(boxes[0].type, platform::kMbOk);
+}
+
+// A log on a full disk (here the device that is always full) says its first failed write once,
+// and the game goes on.
+TEST_F(Log, AFullDiskIsSaidOnce) {
+    std::filesystem::create_symlink("/dev/full", "Log.txt");
+    LaunchSettings s;
+    s.LOG = 1;
+    ::testing::internal::CaptureStderr();
+    OpenLog(s);
+    EXPECT_TRUE(LogIsOpen());
+    LogWriter("ゲームを開始します");
+    LogWriter("ステージ1");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Log.txt: not saved: No space left on device\n");
+    EXPECT_TRUE(host.MessageBoxesShown().empty());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/headless_host.h"
 #include "platform/host.h"
 #include "platform/message_box.h"
+#include "platform_testing/save_faults.h"
 #include "record_book.h"
 #include "record_files.h"
 #include "temp_dir.h"
@@ -126,7 +127,7 @@ class RecordBookTest : public testing::InTempDir {
         platform::SetCurrentHost(&host);
     }
     void TearDown() override {
-        platform::InjectReplaceWriteFailure(0);
+        platform::testing::FailNthSaveWrite(0);
         platform::SetCurrentHost(nullptr);
         InTempDir::TearDown();
     }
@@ -199,9 +200,9 @@ TEST_F(RecordBookTest, AFailedWriteShowsTheBoxAndKeepsTheOldFile) {
         WriteFile("save.dat", "old save\n");
         WriteFile("ranking.dat", "old ranking\n");
         book.Load();
-        platform::InjectReplaceWriteFailure(nth);
+        platform::testing::FailNthSaveWrite(nth);
         book.Save(Stages(1.0f), 55.0f, kStageCount, nullptr);
-        platform::InjectReplaceWriteFailure(0);
+        platform::testing::FailNthSaveWrite(0);
         EXPECT_EQ(ReadFile(nth == 1 ? "save.dat" : "ranking.dat"),
                   nth == 1 ? "old save\n" : "old ranking\n");
     }
@@ -234,14 +235,14 @@ TEST_F(RecordBookTest, AFileThatCannotBeReadIsTakenAsMissing) {
          nullptr,
          -1,
          {},
-         "records \"save.dat\" not loaded: the file cannot be read\n"},
+         "save.dat: not loaded: not a regular file\n"},
         {"save.dat a folder, ranking beside", "save.dat", "ranking.dat", -1, {}, ""},
         {"ranking.dat a folder",
          "ranking.dat",
          "save.dat",
          0,
          {},
-         "records \"ranking.dat\" not loaded: the file cannot be read\n"},
+         "ranking.dat: not loaded: not a regular file\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -265,51 +266,50 @@ TEST_F(RecordBookTest, AFileThatCannotBeReadIsTakenAsMissing) {
     EXPECT_EQ(host.MessageBoxesShown().size(), 3u);
 }
 
-// An ordinary user's ranking.dat that is root's with mode 000: the start says it cannot be read,
-// the save writes save.dat, refuses the ranking (box and stderr line) and keeps what it holds.
-TEST_F(RecordBookTest, AnUnreadableRankingIsNeverReplaced) {
-    WriteFile("save.dat", "");
-    WriteFile("ranking.dat", "100.000\n200.000\n");
+// The records are read and saved through the platform's record reader and save: an ordinary
+// user's ranking.dat that is root's and that they may not read (mode 000) or write (0444) is
+// said, refused with the box, and keeps what it holds; save.dat is written all the same.
+TEST_F(RecordBookTest, AProtectedRankingIsSaidAndKept) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        fs::perms mode;
+        std::size_t ranked;  // read at the start
+        std::string said;
+    };
+    const Case cases[] = {
+        {"unreadable", fs::perms::none, 0,
+         "ranking.dat: not loaded: Permission denied\n"
+         "ranking.dat: not saved: the file there cannot be read (Permission denied); left as it "
+         "is\n"},
+        {"read-only", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, 2,
+         "ranking.dat: not saved: the file is read-only; left as it is\n"},
+    };
     ASSERT_TRUE(games_test::GiveFolderToOrdinaryUser(Dir()));
-    ASSERT_TRUE(games_test::MakeUnreadable("ranking.dat"));
-    ::testing::internal::CaptureStderr();
-    const int result = games_test::OrdinaryUserRun([this] {
-        RecordBook fresh;
-        if (fresh.Load() != 0 || !fresh.Ranking().empty()) {
-            return 1;
-        }
-        fresh.Save(Stages(10.0f), 145.0f, kStageCount, nullptr);
-        if (host.MessageBoxesShown().size() != 1) {
-            return 2;
-        }
-        return ReadFile("save.dat").empty() ? 3 : 0;
-    });
-    const std::string printed = ::testing::internal::GetCapturedStderr();
-    std::filesystem::permissions("ranking.dat", std::filesystem::perms::owner_read);
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(ReadFile("ranking.dat"), "100.000\n200.000\n");
-    // The load's line is said once per process (AFileThatCannotBeReadIsTakenAsMissing shows it).
-    const std::string refused =
-        "ranking.dat: not saved: the file there cannot be read; left as it is\n";
-    EXPECT_TRUE(printed == refused ||
-                printed ==
-                    "records \"ranking.dat\" not loaded: the file cannot be read\n" + refused)
-        << printed;
-}
-
-// Linked record files are saved through their links.
-TEST_F(RecordBookTest, LinkedRecordsAreSavedThroughTheirLinks) {
-    WriteFile("kept/save.dat", "");
-    WriteFile("kept/ranking.dat", "300.000\n");
-    std::filesystem::create_symlink("kept/save.dat", "save.dat");
-    std::filesystem::create_symlink("kept/ranking.dat", "ranking.dat");
-    ASSERT_EQ(book.Load(), 0);
-    book.Save(Stages(10.0f), 145.0f, kStageCount, nullptr);
-    EXPECT_TRUE(std::filesystem::is_symlink("save.dat"));
-    EXPECT_TRUE(std::filesystem::is_symlink("ranking.dat"));
-    EXPECT_EQ(ReadFile("kept/ranking.dat"), "145.000\n300.000\n");
-    EXPECT_EQ(ParseBestTimes(ReadFile("kept/save.dat")).best_total, 145.0f);
-    EXPECT_TRUE(host.MessageBoxesShown().empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile("save.dat", "");
+        ASSERT_TRUE(games_test::GiveFileToOrdinaryUser("save.dat"));  // theirs to write
+        WriteFile("ranking.dat", "100.000\n200.000\n");
+        fs::permissions("ranking.dat", c.mode);
+        ::testing::internal::CaptureStderr();
+        const int result = games_test::OrdinaryUserRun([this, &c] {
+            RecordBook fresh;
+            if (fresh.Load() != 0 || fresh.Ranking().size() != c.ranked) {
+                return 1;
+            }
+            fresh.Save(Stages(10.0f), 145.0f, kStageCount, nullptr);
+            if (host.MessageBoxesShown().size() != 1) {
+                return 2;
+            }
+            return ReadFile("save.dat").empty() ? 3 : 0;
+        });
+        const std::string printed = ::testing::internal::GetCapturedStderr();
+        fs::permissions("ranking.dat", fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(ReadFile("ranking.dat"), "100.000\n200.000\n");
+        EXPECT_EQ(printed, c.said);
+    }
 }
 
 // A record file over the size bound reads as missing, and no load or save replaces it: saving

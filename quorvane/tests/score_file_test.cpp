@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "engine_harness.h"
 #include "platform/fs.h"
+#include "platform_testing/save_faults.h"
 #include "settings_file.h"
 
 namespace quorvane::testing {
@@ -63,13 +65,28 @@ TEST_F(ScoreFile, FailedWriteKeepsTheOldFile) {
     // and there is no second write to fail after the name is in.
     for (const int nth : {1, 2}) {
         WriteFile("score.dat", before);
-        platform::InjectReplaceWriteFailure(nth);
+        platform::testing::FailNthSaveWrite(nth);
         const int result = engine->WriteScore(20, "k", 1);
-        platform::InjectReplaceWriteFailure(0);
+        platform::testing::FailNthSaveWrite(0);
         EXPECT_EQ(result, nth == 1 ? -1 : 1) << nth;
         EXPECT_EQ(ReadFile("score.dat"), nth == 1 ? before : "[score]\nk=20\nk_name=たろう\n")
             << nth;
     }
+}
+
+// A score.dat that cannot be read (a folder in its place) reads as no score, is said once, and
+// is never replaced.
+TEST_F(ScoreFile, AnUnreadableFileIsSaidAndKept) {
+    std::filesystem::create_directory("score.dat");
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(engine->ReadScore("k"), -1);
+    EXPECT_EQ(engine->ReadScoreName("k"), "名無しさん");
+    EXPECT_EQ(engine->WriteScore(20, "k", 1), -1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "score.dat: not loaded: not a regular file\n"
+              "score.dat: not saved: the file there cannot be read (not a regular file); left as "
+              "it is\n");
+    EXPECT_TRUE(std::filesystem::is_directory("score.dat"));
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ TEST_F(StageMapLoad, ANewStageReplacesTheOldAndAMissingOneChangesNothing) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(map.Load(4, &bx, &by, &mx, &my), -1);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "map \"map\\stage4.txt\" not loaded: the file cannot be read\n");
+              "map/stage4.txt: not loaded: not a regular file\n");
     EXPECT_EQ(bx, 77);
     EXPECT_EQ(map.GetCell(0, 0), kStopWall);
     ASSERT_EQ(host.MessageBoxesShown().size(), boxes.size() + 1);

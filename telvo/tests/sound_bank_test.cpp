@@ -79,7 +79,7 @@ TEST_F(SoundBankTest, FailuresStopTheLoadingOnlyForTheFirstTwoSounds) {
         EXPECT_EQ(bank.Load(fs::current_path().string()), c.want_result) << c.name;
         // The one file that failed, named as the game names it.
         EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-                  "sound \"" + c.missing + "\" not loaded: no such file\n");
+                  c.missing + ": not loaded: No such file or directory\n");
         for (const SoundId id : c.unloaded) {
             EXPECT_FALSE(bank.HasSegment(id)) << c.name;
             bank.Play(id);  // silent, never a crash

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game_thread.h"
+#include "platform/fs.h"
 #include "platform/gdi/gdi.h"
 #include "platform/image/image.h"
 #include "platform/keys.h"
@@ -64,7 +65,7 @@ TEST(LoadingScene, MemoryPictureShowsTheLoadingPictures) {
     const std::uint32_t out_pixel = FilePixel("out.bmp", 1, 0);
     ASSERT_NE(loading_pixel, out_pixel);
     std::vector<std::uint8_t> out_bytes;
-    ASSERT_TRUE(platform::image::ReadFileBytes("out.bmp", &out_bytes));
+    ASSERT_TRUE(platform::ReadDataFile("out.bmp", platform::kPictureFileMaxBytes, &out_bytes).ok());
     out_bytes.resize(40);  // the file header and part of the bitmap header
     struct Case {
         const char* name;
@@ -75,10 +76,22 @@ TEST(LoadingScene, MemoryPictureShowsTheLoadingPictures) {
     };
     const Case cases[] = {
         {"both", {"out.bmp", "loading.bmp"}, false, loading_pixel, {}},
-        {"no_loading", {"out.bmp"}, false, out_pixel, {"\"loading.bmp\" not loaded: no such"}},
-        // loading.bmp fails again for the same reason: it is not said twice.
-        {"neither", {}, false, 0x000000, {"\"out.bmp\" not loaded: no such"}},
-        {"damaged_out", {"loading.bmp"}, true, loading_pixel, {"\"out.bmp\" not loaded: "}},
+        {"no_loading",
+         {"out.bmp"},
+         false,
+         out_pixel,
+         {"loading.bmp: not loaded: No such file or directory\n"}},
+        {"neither",
+         {},
+         false,
+         0x000000,
+         {"out.bmp: not loaded: No such file or directory\n",
+          "loading.bmp: not loaded: No such file or directory\n"}},
+        {"damaged_out",
+         {"loading.bmp"},
+         true,
+         loading_pixel,
+         {"out.bmp: not loaded: damaged or unsupported picture data\n"}},
     };
     for (const Case& c : cases) {
         ScratchDir dir(std::string("pictures_") + c.name, c.files);

@@ -2,7 +2,6 @@
 #include <string>
 
 #include "platform/fs.h"
-#include "platform/load_report.h"
 #include "ranking_table.h"
 
 namespace tirowan {
@@ -10,13 +9,8 @@ namespace tirowan {
 void RankingTable::Load(const char* path) {
     Clear();
     std::string contents;
-    const platform::RecordRead result = platform::ReadRecordFile(path, &contents);
-    if (result == platform::RecordRead::kUnreadable) {
-        // An over-size file is said by the reader.
-        platform::ReportLoadFailure("records", path, platform::Describe(result));
-    }
-    if (result != platform::RecordRead::kRead) {
-        return;
+    if (!platform::ReadRecordFile(path, &contents).ok()) {
+        return;  // missing, or said by the reader
     }
     std::istringstream in(std::move(contents));
     entries_ = ReadRankingEntries(in);

@@ -7,6 +7,7 @@
 
 #include "ordinary_user.h"
 #include "platform/fs.h"
+#include "platform_testing/save_faults.h"
 #include "ranking_table.h"
 
 namespace tirowan {
@@ -33,7 +34,7 @@ class RankingTableFile : public ::testing::Test {
         fs::create_directories(dir_);
     }
     void TearDown() override {
-        platform::InjectReplaceWriteFailure(0);
+        platform::testing::FailNthSaveWrite(0);
         fs::remove_all(dir_);
     }
     static std::string Slurp(const std::string& native) {
@@ -124,7 +125,7 @@ TEST_F(RankingTableFile, AFailedWriteLeavesTheOldFileIntact) {
     table.Load(path_.c_str());
     table.Add(Entry("WINNER", 100000));
 
-    platform::InjectReplaceWriteFailure(1);
+    platform::testing::FailNthSaveWrite(1);
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(table.Save(path_.c_str()));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
@@ -142,43 +143,47 @@ TEST_F(RankingTableFile, AFailedWriteLeavesTheOldFileIntact) {
     EXPECT_FALSE(fs::exists(dir_ + "/missing"));
 }
 
-// An ordinary user's score.txt that is root's with mode 000 reads as empty (said once) and is
-// never replaced by a table that would drop its entries; the refusal is said too.
-TEST_F(RankingTableFile, AnUnreadableFileIsSaidAndKept) {
-    const std::string old_text = "OLDENTRY,500\n";
-    Write(native_, old_text);
+// The ranking is read and saved through the platform's record reader and save: an ordinary
+// user's score.txt that is root's and that they may not read (mode 000) or write (0444) is said
+// and never replaced by a table that would drop its entries.
+TEST_F(RankingTableFile, AProtectedFileIsSaidAndKept) {
+    struct Case {
+        const char* name;
+        fs::perms mode;
+        int entries;  // read at the start of the ranking scene
+        std::string said;
+    };
+    const Case cases[] = {
+        {"unreadable", fs::perms::none, 0,
+         native_ + ": not loaded: Permission denied\n" + native_ +
+             ": not saved: the file there cannot be read (Permission denied); left as it is\n"},
+        {"read-only", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, 1,
+         native_ + ": not saved: the file is read-only; left as it is\n"},
+    };
     ASSERT_TRUE(games_test::GiveFolderToOrdinaryUser(dir_));
-    ASSERT_TRUE(games_test::MakeUnreadable(native_));
-    const std::string path = path_;
-    ::testing::internal::CaptureStderr();
-    const int result = games_test::OrdinaryUserRun([&path] {
-        RankingTable table;
-        table.Load(path.c_str());
-        table.Load(path.c_str());
-        if (table.GetCount() != 0) {
-            return 1;
-        }
-        table.Add(Entry("WINNER", 100000));
-        return table.Save(path.c_str()) ? 2 : 0;
-    });
-    const std::string printed = ::testing::internal::GetCapturedStderr();
-    fs::permissions(native_, fs::perms::owner_read);
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(Slurp(native_), old_text);
-    EXPECT_EQ(printed, "records \"" + path_ + "\" not loaded: the file cannot be read\n" + native_ +
-                           ": not saved: the file there cannot be read; left as it is\n");
-}
-
-TEST_F(RankingTableFile, ALinkedFileIsSavedThroughItsLink) {
-    fs::create_directories(dir_ + "/kept");
-    Write(dir_ + "/kept/score.txt", "OLDENTRY,500\n");
-    fs::create_symlink("kept/score.txt", native_);
-    RankingTable table;
-    table.Load(path_.c_str());
-    table.Add(Entry("WINNER", 900));
-    ASSERT_TRUE(table.Save(path_.c_str()));
-    EXPECT_TRUE(fs::is_symlink(native_));
-    EXPECT_EQ(Slurp(dir_ + "/kept/score.txt"), "WINNER,900\nOLDENTRY,500\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string old_text = "OLDENTRY,500\n";
+        Write(native_, old_text);
+        fs::permissions(native_, c.mode);
+        const std::string path = path_;
+        ::testing::internal::CaptureStderr();
+        const int result = games_test::OrdinaryUserRun([&path, &c] {
+            RankingTable table;
+            table.Load(path.c_str());
+            table.Load(path.c_str());
+            if (table.GetCount() != c.entries) {
+                return 1;
+            }
+            table.Add(Entry("WINNER", 100000));
+            return table.Save(path.c_str()) ? 2 : 0;
+        });
+        const std::string printed = ::testing::internal::GetCapturedStderr();
+        fs::permissions(native_, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(Slurp(native_), old_text);
+        EXPECT_EQ(printed, c.said);
+    }
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "platform/fs.h"
-#include "platform/load_report.h"
 
 namespace virek {
 namespace {
@@ -71,13 +70,8 @@ std::string FormatSettings(const Settings& settings) {
 
 Settings ReadSettingsFile(const char* path) {
     std::string contents;
-    const platform::RecordRead result = platform::ReadRecordFile(path, &contents);
-    if (result == platform::RecordRead::kUnreadable) {
-        // An over-size file is said by the reader.
-        platform::ReportLoadFailure("settings", path, platform::Describe(result));
-    }
-    if (result != platform::RecordRead::kRead) {
-        return {};
+    if (!platform::ReadRecordFile(path, &contents).ok()) {
+        return {};  // missing, or said by the reader
     }
     return ParseSettingsFile(contents);
 }

@@ -11,6 +11,7 @@
 #include "game_harness.h"
 #include "ordinary_user.h"
 #include "platform/fs.h"
+#include "platform_testing/save_faults.h"
 
 namespace virek {
 namespace {
@@ -83,12 +84,12 @@ TEST(ConfigFileTest, WritesTwoDecimalLinesAndReadsThemBack) {
 TEST(ConfigFileTest, FailedWriteLeavesTheOldFile) {
     testing::ScratchDir dir("config_write_fail", false);
     dir.WriteFile(kConfigFileName, "1\n0\n");
-    platform::InjectReplaceWriteFailure(1);
+    platform::testing::FailNthSaveWrite(1);
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(WriteSettingsFile({2, 1}));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "config.txt: not saved: Input/output error\n");
-    platform::InjectReplaceWriteFailure(0);
+    platform::testing::FailNthSaveWrite(0);
     EXPECT_EQ(dir.ReadFile(kConfigFileName), "1\n0\n");
 }
 
@@ -106,44 +107,54 @@ TEST(ConfigFileTest, AnOverSizeFileGivesTheDefaultsAndIsKept) {
     EXPECT_EQ(s.computer_player, 0);
     EXPECT_FALSE(saved);
     EXPECT_EQ(printed,
-              "config.txt: over 1048576 bytes, not read\n"
+              "config.txt: not loaded: over 1048576 bytes\n"
               "config.txt: not saved: the file there is over 1048576 bytes; left as it is\n");
     EXPECT_TRUE(dir.ReadFile(kConfigFileName) == big);
 }
 
-TEST(ConfigFileTest, ALinkedFileIsSavedThroughItsLink) {
-    testing::ScratchDir dir("config_link", false);
-    std::filesystem::create_directories("kept");
-    dir.WriteFile("kept/config.txt", "1\n0\n");
-    std::filesystem::create_symlink("kept/config.txt", kConfigFileName);
-    EXPECT_EQ(ReadSettingsFile().match_mode, 1);
-    ASSERT_TRUE(WriteSettingsFile({2, 1}));
-    EXPECT_TRUE(std::filesystem::is_symlink(kConfigFileName));
-    EXPECT_EQ(dir.ReadFile("kept/config.txt"), "2\n1\n");
-}
-
-// An ordinary user's config.txt that is root's with mode 000: the defaults, said once, and the
-// save leaves it as it is, said too.
-TEST(ConfigFileTest, AnUnreadableFileIsSaidAndKept) {
-    testing::ScratchDir dir("config_unreadable", false);
-    dir.WriteFile(kConfigFileName, "2\n1\n");
+// config.txt is read and saved through the platform's record reader and save: an ordinary
+// user's config.txt that is root's and that they may not read (mode 000) or write (0444) gives
+// what the game can read, is said, and is left as it is.
+TEST(ConfigFileTest, AProtectedFileIsSaidAndKept) {
+    testing::ScratchDir dir("config_protected", false);
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        fs::perms mode;
+        Settings read;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"unreadable",
+         fs::perms::none,
+         {0, 0},
+         "config.txt: not loaded: Permission denied\n"
+         "config.txt: not saved: the file there cannot be read (Permission denied); left as it "
+         "is\n"},
+        {"read-only",
+         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+         {2, 1},
+         "config.txt: not saved: the file is read-only; left as it is\n"},
+    };
     ASSERT_TRUE(games_test::GiveFolderToOrdinaryUser(dir.Path()));
-    ASSERT_TRUE(games_test::MakeUnreadable(kConfigFileName));
-    ::testing::internal::CaptureStderr();
-    const int result = games_test::OrdinaryUserRun([] {
-        const Settings s = ReadSettingsFile();
-        if (s.match_mode != 0 || s.computer_player != 0) {
-            return 1;
-        }
-        return WriteSettingsFile({1, 1}) ? 2 : 0;
-    });
-    const std::string printed = ::testing::internal::GetCapturedStderr();
-    std::filesystem::permissions(kConfigFileName, std::filesystem::perms::owner_read);
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(dir.ReadFile(kConfigFileName), "2\n1\n");
-    EXPECT_EQ(printed,
-              "settings \"config.txt\" not loaded: the file cannot be read\n"
-              "config.txt: not saved: the file there cannot be read; left as it is\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.WriteFile(kConfigFileName, "2\n1\n");
+        fs::permissions(kConfigFileName, c.mode);
+        ::testing::internal::CaptureStderr();
+        const int result = games_test::OrdinaryUserRun([&c] {
+            const Settings s = ReadSettingsFile();
+            if (s.match_mode != c.read.match_mode || s.computer_player != c.read.computer_player) {
+                return 1;
+            }
+            return WriteSettingsFile({1, 0}) ? 2 : 0;
+        });
+        const std::string printed = ::testing::internal::GetCapturedStderr();
+        fs::permissions(kConfigFileName, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(dir.ReadFile(kConfigFileName), "2\n1\n");
+        EXPECT_EQ(printed, c.said);
+    }
 }
 
 }  // namespace

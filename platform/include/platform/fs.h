@@ -1,7 +1,11 @@
 #pragma once
-// Files as the games name them.
+// Files as the games name them. Every file a game or this layer reads goes through one reader
+// (ReadDataFile), every file this layer writes through one atomic replace
+// (ReplaceFileAtomically), and every failed load or save is said in one line on stderr
+// (ReportNotLoaded, ReportNotSaved).
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,17 +15,6 @@ namespace platform {
 // "data\\score.txt" -> "data/score.txt": backslashes become '/', relative to the working
 // directory. An empty path stays empty.
 std::string GamePath(std::string_view game_path);
-
-// Replaces the file at path (a game path) with contents: a temporary file in the same directory,
-// every write checked, flushed to disk, closed, then renamed over the old file. On any failure
-// the old file is left as it was, the temporary file is removed, one line on stderr names the
-// file and why ("custom.ini: not saved: No space left on device") and false is returned.
-// Temporaries that earlier saves of the same file left behind when their process died are
-// removed first, so a folder does not fill with them. A symbolic link (or chain of them) is
-// saved through: the file it leads to is replaced, or created when the link dangles, and the
-// link stays. The new file keeps the old one's mode, made readable and writable by its owner;
-// a new file gets 0644.
-bool ReplaceFileAtomically(std::string_view path, std::string_view contents);
 
 // Bounds of the files the games read, by kind; README lists them. Real files lie far below.
 // Settings and record files (profiles, rankings, score files, the downloaded score file): real
@@ -37,32 +30,60 @@ inline constexpr std::size_t kPictureFileMaxBytes = std::size_t{32} << 20;
 inline constexpr std::size_t kMeshFileMaxBytes = std::size_t{16} << 20;
 
 // How reading a whole file went.
-enum class FileRead {
-    kRead,
-    kMissing,     // no such file
-    kUnreadable,  // something is there that cannot be read: not a regular file (a folder, a
-                  // FIFO, a device), no permission, a read error
-    kTooLarge,    // a regular file over the caller's bound
+struct FileRead {
+    enum Outcome {
+        kRead,
+        kMissing,     // no such file (or a path through something that is not a folder)
+        kUnreadable,  // something is there that cannot be read: not a regular file (a folder, a
+                      // FIFO, a device), no permission, a read error
+        kTooLarge,    // a regular file over the caller's bound
+    };
+    Outcome outcome = kRead;
+    // Why it failed, for a message: the system's words where the system refused ("No such file
+    // or directory", "Permission denied"), else the reader's ("not a regular file",
+    // "over 1048576 bytes"). Empty when read.
+    std::string why;
+
+    bool ok() const { return outcome == kRead; }
 };
-// A few words for a message ("no such file", ...).
-const char* Describe(FileRead result);
 
 // The whole regular file at path (a game path) in *out, when it holds at most max_bytes. The
 // open does not block (a FIFO in the file's place fails at once) and the size is learnt before
-// a byte is read. *out is empty unless kRead.
+// a byte is read. *out is empty unless read. Says nothing: the caller knows what a failure means.
 FileRead ReadDataFile(std::string_view path, std::size_t max_bytes, std::vector<std::uint8_t>* out);
 FileRead ReadDataFile(std::string_view path, std::size_t max_bytes, std::string* out);
 
-// Settings and record files, read with the bound kRecordFileMaxBytes. kTooLarge is said in one
-// line on stderr naming the file (once per path); such a file is damaged or hostile.
-using RecordRead = FileRead;
-RecordRead ReadRecordFile(std::string_view path, std::string* contents);
+// Settings and record files, read with the bound kRecordFileMaxBytes. A missing file is a first
+// run and says nothing; any other failure is said (ReportNotLoaded), and such a file reads as
+// missing.
+FileRead ReadRecordFile(std::string_view path, std::string* contents);
 
-// ReplaceFileAtomically for a file read with ReadRecordFile. Refused (false, nothing written,
-// said on stderr as a failed replace is) when the file there is over the bound or there but
-// unreadable, since it read as absent and replacing it would drop what it holds, or when
-// contents are over the bound, since they would not read back.
+// Replaces the file at path (a game path) with contents: a temporary file in the same directory,
+// every write checked, flushed to disk, closed, then renamed over the old file. On any failure
+// the old file is left as it was, the temporary file is removed, the failure is said
+// (ReportNotSaved: "custom.ini: not saved: No space left on device") and false is returned.
+// A file there that the running user may not write, or that no one may (no write permission),
+// is read-only and left as it is: "the file is read-only; left as it is".
+// Temporaries that earlier saves of the same file left behind when their process died are
+// removed first, so a folder does not fill with them. A symbolic link (or chain of them) is
+// saved through: the file it leads to is replaced, or created when the link dangles, and the
+// link stays. The new file keeps the old one's mode, made readable and writable by its owner;
+// a new file gets 0644.
+bool ReplaceFileAtomically(std::string_view path, std::string_view contents);
+
+// ReplaceFileAtomically for a settings or record file. Refused (false, nothing written, said)
+// when the file there is over the bound or there but unreadable, since it read as missing and
+// replacing it would drop what it holds, or when contents are over the bound, since they would
+// not read back. The file there is inspected, not read.
 bool ReplaceRecordFile(std::string_view path, std::string_view contents);
+
+// The one line on stderr for a failed load or save: "<file>: not loaded: <why>" or
+// "<file>: not saved: <why>". <file> is the path as the game names it, with '/', relative to the
+// working directory (the program's folder) when it lies inside it. A line already said for the
+// same file is not said again: the games load some files once per object, and ask again on
+// every tick a key is held.
+void ReportNotLoaded(std::string_view path, std::string_view why);
+void ReportNotSaved(std::string_view path, std::string_view why);
 
 // Holds off saves while it lives, for a process about to end without unwinding (a lost display):
 // waits up to `timeout` for the ReplaceFileAtomically calls in progress to rename their file into
@@ -79,8 +100,5 @@ class SaveHold {
   private:
     bool held_ = false;
 };
-
-// Test hook: make the n-th following write of ReplaceFileAtomically fail (0 = none).
-void InjectReplaceWriteFailure(int nth_write);
 
 }  // namespace platform

@@ -1,17 +1,39 @@
 #pragma once
 // Private-profile (.ini) files with the Windows meaning: sections in [brackets], "key=value"
-// lines, names compared without case, spaces around names and values trimmed. A missing file,
-// section or key reads as the caller's default, and so does a file over kRecordFileMaxBytes (fs.h),
-// which no write replaces. Each call reads the file once, in one pass up to the section it
-// needs. Paths are game paths (fs.h).
+// lines, names compared without case, spaces around names and values trimmed; only the first
+// section of a name counts, and a key's first line in it. A missing file, section or key reads
+// as the caller's default, and so does a file that cannot be read or is over
+// kRecordFileMaxBytes (said on stderr as ReadRecordFile says it), which no write replaces. Paths
+// are game paths (fs.h).
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace platform {
+
+// A profile read and parsed once, for many lookups with the meaning of the readers below.
+class ProfileFile {
+  public:
+    // The file at path, read once with ReadRecordFile.
+    static ProfileFile Read(std::string_view path);
+    // Contents already in memory.
+    explicit ProfileFile(std::string_view contents);
+
+    // As ReadProfileInt and ReadProfileText.
+    std::int32_t Int(std::string_view section, std::string_view key,
+                     std::int32_t default_value) const;
+    std::string Text(std::string_view section, std::string_view key, std::string_view default_value,
+                     std::size_t buffer_size) const;
+
+  private:
+    const std::string* Find(std::string_view section, std::string_view key) const;
+
+    std::map<std::string, std::string> values_;  // "section\nkey" in lower case -> trimmed value
+};
 
 // The value read as an integer: optional sign, then decimal digits up to the first other
 // character (32-bit wrap); a value without digits gives 0. A missing or empty value gives

@@ -4,7 +4,6 @@
 
 #include "audio/engine.h"
 #include "platform/audio/sound.h"
-#include "platform/load_report.h"
 
 namespace platform::audio {
 
@@ -19,9 +18,6 @@ MusicTrack::~MusicTrack() {
 bool MusicTrack::Open(std::string_view path) {
     SoundPtr sound;
     const LoadStatus status = LoadSoundFile(path, &sound);
-    if (status != LoadStatus::kOk) {
-        ReportLoadFailure("music", path, Describe(status));
-    }
     Session session;
     VoiceState& v = *state_;
     v.playing = false;

@@ -2,8 +2,6 @@
 
 #include <filesystem>
 
-#include "platform/load_report.h"
-
 namespace platform::audio {
 namespace {
 
@@ -45,8 +43,7 @@ HResult Loader::LoadSegment(std::string_view file_name, SegmentPtr* out) {
     const std::filesystem::path path =
         name.is_absolute() || directory_.empty() ? name : std::filesystem::path(directory_) / name;
     SoundPtr sound;
-    if (const LoadStatus status = LoadSoundFile(path.string(), &sound); status != LoadStatus::kOk) {
-        ReportLoadFailure("sound", file_name, Describe(status));
+    if (LoadSoundFile(path.string(), &sound) != LoadStatus::kOk) {
         return kEFail;
     }
     *out = std::make_shared<Segment>(std::move(sound));

@@ -61,33 +61,24 @@ LoadStatus DecodeSound(std::span<const std::uint8_t> file, SoundPtr* out) {
 
 LoadStatus LoadSoundFile(std::string_view path, SoundPtr* out) {
     std::vector<std::uint8_t> bytes;
-    switch (ReadDataFile(path, kMaxSoundFileBytes, &bytes)) {
-        case FileRead::kRead:
-            return DecodeSound(bytes, out);
-        case FileRead::kMissing:
-            return LoadStatus::kMissing;
-        case FileRead::kTooLarge:
-            return LoadStatus::kTooLarge;
-        case FileRead::kUnreadable:
-            break;
+    const FileRead read = ReadDataFile(path, kMaxSoundFileBytes, &bytes);
+    if (!read.ok()) {
+        ReportNotLoaded(path, read.why);
+        switch (read.outcome) {
+            case FileRead::kMissing:
+                return LoadStatus::kMissing;
+            case FileRead::kTooLarge:
+                return LoadStatus::kTooLarge;
+            default:
+                return LoadStatus::kUnreadable;
+        }
     }
-    return LoadStatus::kUnreadable;
-}
-
-const char* Describe(LoadStatus status) {
-    switch (status) {
-        case LoadStatus::kOk:
-            return "loaded";
-        case LoadStatus::kMissing:
-            return "no such file";
-        case LoadStatus::kUnreadable:
-            return "the file cannot be read";
-        case LoadStatus::kUndecodable:
-            return "not a sound it can decode";
-        case LoadStatus::kTooLarge:
-            return "too large";
+    const LoadStatus status = DecodeSound(bytes, out);
+    if (status != LoadStatus::kOk) {
+        ReportNotLoaded(
+            path, status == LoadStatus::kTooLarge ? "too large" : "not a sound it can decode");
     }
-    return "unknown failure";
+    return status;
 }
 
 }  // namespace platform::audio

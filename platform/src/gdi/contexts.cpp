@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "gdi/gdi_state.h"
+#include "platform/fs.h"
 #include "platform/image/image.h"
-#include "platform/load_report.h"
 #include "platform/resources.h"
 
 namespace platform::gdi {
@@ -112,9 +112,9 @@ ObjectHandle LoadImage(InstanceHandle /*instance*/, std::string_view name, std::
         return BitmapFromBytes(FindResource(name), width, height);
     }
     image::Image picture;
-    image::LoadFailure failure = image::LoadFailure::None;
-    if (!image::LoadImageFile(std::string(name), &picture, &failure)) {
-        ReportLoadFailure("picture", name, image::Describe(failure));
+    std::string why;
+    if (!image::LoadImageFile(std::string(name), &picture, &why)) {
+        ReportNotLoaded(name, why);
         return nullptr;
     }
     return BitmapFromImage(picture, width, height);

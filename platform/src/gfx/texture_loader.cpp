@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "gfx/texel_conversion.h"
+#include "platform/fs.h"
 #include "platform/image/image.h"
-#include "platform/load_report.h"
 
 namespace platform::gfx {
 
@@ -28,15 +28,15 @@ Result CreateTextureFromFileEx(Device* device, const char* path, std::uint32_t w
         return kErrInvalidCall;
     }
     // Someone who dropped in their own pictures learns which one failed and why.
-    image::LoadFailure failure = image::LoadFailure::None;
     std::vector<std::uint8_t> bytes;
-    if (!image::ReadFileBytes(path, &bytes, &failure)) {
-        ReportLoadFailure("picture", path, image::Describe(failure));
+    if (const FileRead read = ReadDataFile(path, kPictureFileMaxBytes, &bytes); !read.ok()) {
+        ReportNotLoaded(path, read.why);
         return kErrNotFound;
     }
     image::Image picture;
+    image::LoadFailure failure = image::LoadFailure::None;
     if (!image::DecodeImage(bytes.data(), bytes.size(), &picture, &failure)) {
-        ReportLoadFailure("picture", path, image::Describe(failure));
+        ReportNotLoaded(path, image::Describe(failure));
         return kErrInvalidData;
     }
     if (info != nullptr) {

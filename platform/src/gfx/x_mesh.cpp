@@ -12,8 +12,6 @@
 #include "gfx/x_file.h"
 #include "platform/fs.h"
 #include "platform/gfx/texture_loader.h"
-#include "platform/image/image.h"
-#include "platform/load_report.h"
 
 namespace platform::gfx {
 namespace {
@@ -23,10 +21,8 @@ using FileKey = std::pair<std::uint64_t, std::uint64_t>;  // device, inode
 // The regular file a texture name reaches, so that names spelt differently ("Image\\a.png",
 // "./Image//a.png", a link) find one texture.
 bool KeyOfFile(const std::string& name, FileKey* key) {
-    std::string native = name;
-    std::replace(native.begin(), native.end(), '\\', '/');
     struct stat st {};
-    if (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::stat(GamePath(name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         return false;
     }
     *key = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
@@ -74,15 +70,14 @@ Result LoadMeshFromX(const char* path, std::uint32_t /*options*/, Device* device
         return kErrInvalidCall;
     }
     std::vector<std::uint8_t> bytes;
-    if (const FileRead read = ReadDataFile(path, kMeshFileMaxBytes, &bytes);
-        read != FileRead::kRead) {
-        ReportLoadFailure("mesh", path, Describe(read));
+    if (const FileRead read = ReadDataFile(path, kMeshFileMaxBytes, &bytes); !read.ok()) {
+        ReportNotLoaded(path, read.why);
         return kErrNotFound;
     }
     xfile::MeshData data;
     std::string error;
     if (!xfile::Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size(), &data, &error)) {
-        ReportLoadFailure("mesh", path, error);
+        ReportNotLoaded(path, error);
         return kErrInvalidData;
     }
 

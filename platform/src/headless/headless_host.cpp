@@ -9,11 +9,11 @@
 #include <thread>
 
 #include "dialog/dialog_object.h"
-#include "headless/png_writer.h"
 #include "host/frame_copy.h"
 #include "host/key_translation.h"
 #include "host/local_time.h"
 #include "host/window_system.h"
+#include "platform/image/image.h"
 #include "platform/keys.h"
 #include "platform/message_box.h"
 
@@ -595,8 +595,9 @@ bool HeadlessHost::SaveLastFramePng(const std::string& path) const {
     if (frame.pixels.empty()) {
         return false;
     }
-    return headless::WritePng(
-        path, FrameView{frame.pixels.data(), frame.width, frame.height, frame.width});
+    // RGB: alpha dropped, as the screen shows it.
+    return image::WritePngFile(path, {frame.pixels.data(), frame.width, frame.height, frame.width},
+                               false);
 }
 
 void HeadlessHost::SetCursorVisible(bool visible) {

@@ -1,6 +1,5 @@
 
 #include <atomic>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -12,16 +11,6 @@ namespace {
 
 std::atomic<std::int64_t> g_pixel_limit{kMaxPixels};
 thread_local bool t_size_refused = false;
-
-std::string NativePath(const std::string& path) {
-    std::string native = path;
-    for (char& c : native) {
-        if (c == '\\') {
-            c = '/';
-        }
-    }
-    return native;
-}
 
 }  // namespace
 
@@ -52,10 +41,6 @@ const char* Describe(LoadFailure failure) {
     switch (failure) {
         case LoadFailure::None:
             return "loaded";
-        case LoadFailure::Missing:
-            return "no such file";
-        case LoadFailure::Unreadable:
-            return "the file cannot be read";
         case LoadFailure::TooLarge:
             return "too large";
         case LoadFailure::NotAPicture:
@@ -133,40 +118,27 @@ bool DecodeImage(const std::uint8_t* data, std::size_t size, Image* out, LoadFai
     return ok;
 }
 
-bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>* out, LoadFailure* why) {
-    const FileRead read = ReadDataFile(path, kPictureFileMaxBytes, out);
-    if (why != nullptr) {
-        *why = read == FileRead::kRead       ? LoadFailure::None
-               : read == FileRead::kMissing  ? LoadFailure::Missing
-               : read == FileRead::kTooLarge ? LoadFailure::TooLarge
-                                             : LoadFailure::Unreadable;
-    }
-    return read == FileRead::kRead;
-}
-
-bool LoadImageFile(const std::string& path, Image* out, LoadFailure* why) {
+bool LoadImageFile(const std::string& path, Image* out, std::string* why) {
     std::vector<std::uint8_t> bytes;
-    if (!ReadFileBytes(path, &bytes, why)) {
+    const FileRead read = ReadDataFile(path, kPictureFileMaxBytes, &bytes);
+    if (!read.ok()) {
         *out = Image{};
+        if (why != nullptr) {
+            *why = read.why;
+        }
         return false;
     }
-    return DecodeImage(bytes.data(), bytes.size(), out, why);
+    LoadFailure failure = LoadFailure::None;
+    const bool ok = DecodeImage(bytes.data(), bytes.size(), out, &failure);
+    if (!ok && why != nullptr) {
+        *why = Describe(failure);
+    }
+    return ok;
 }
 
 bool WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    const std::string target = NativePath(path);
-    const std::string temp = target + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (f == nullptr) {
-        return false;
-    }
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = (std::fclose(f) == 0) && ok;
-    if (ok && std::rename(temp.c_str(), target.c_str()) == 0) {
-        return true;
-    }
-    std::remove(temp.c_str());
-    return false;
+    return ReplaceFileAtomically(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 bool WritePngFile(const std::string& path, const PixelsView& view, bool with_alpha) {

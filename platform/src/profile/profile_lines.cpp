@@ -55,6 +55,14 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+std::string Lowered(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        c = Lower(c);
+    }
+    return out;
+}
+
 bool SectionName(std::string_view line, std::string_view* name) {
     line = Trim(line);
     if (line.empty() || line.front() != '[') {

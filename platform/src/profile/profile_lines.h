@@ -2,6 +2,7 @@
 // Line-level parsing of private-profile files, shared by the reader and the writer. Every lookup
 // is one pass over the lines, up to the end of the section it needs.
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace platform::profile {
@@ -16,6 +17,8 @@ struct Line {
 Line LineAt(std::string_view contents, std::size_t pos);
 std::string_view Trim(std::string_view text);
 bool EqualNoCase(std::string_view a, std::string_view b);
+// ASCII letters in lower case, as names are compared.
+std::string Lowered(std::string_view text);
 
 // "[name]" (spaces allowed around it): the trimmed name; false for any other line.
 bool SectionName(std::string_view line, std::string_view* name);

@@ -33,16 +33,6 @@ std::string_view LineEnding(std::string_view contents) {
     return "\n";
 }
 
-std::string Lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 bool ReadsBackAsWritten(std::string_view section, std::string_view key, std::string_view value) {

@@ -22,6 +22,11 @@ inline bool GiveFolderToOrdinaryUser(const std::filesystem::path& folder) {
     return geteuid() != 0 || chown(folder.c_str(), kOrdinaryUser, kOrdinaryUser) == 0;
 }
 
+// Hands a file to the user that OrdinaryUserRun runs as (when root; otherwise it is ours).
+inline bool GiveFileToOrdinaryUser(const std::filesystem::path& file) {
+    return geteuid() != 0 || chown(file.c_str(), kOrdinaryUser, kOrdinaryUser) == 0;
+}
+
 // A file the ordinary user cannot read: root's with mode 000 when root, our own with mode 000
 // otherwise.
 inline bool MakeUnreadable(const std::filesystem::path& file) {

@@ -17,8 +17,6 @@ enum class LoadStatus {
     kUndecodable,  // read, but not a sound this layer decodes
     kTooLarge,     // beyond the size limit
 };
-// A few words for a message ("no such file", ...).
-const char* Describe(LoadStatus status);
 
 // Interleaved 16-bit stereo frames at 44.1 kHz.
 class Sound {
@@ -50,7 +48,7 @@ inline constexpr std::size_t kMaxCompressedFileBytes = 16u << 20;
 // (MPEG-1, 2 or 2.5 layer III, with or without a tag), decoded by our own code on every back
 // end; any other format is kUndecodable. A sound longer than ten minutes is refused (kTooLarge)
 // as soon as that is known, whatever its header declares, and an empty one is an empty sound.
-// path is a game path ("sound\\a.wav").
+// path is a game path ("sound\\a.wav"). A failure is said on stderr (ReportNotLoaded, fs.h).
 LoadStatus LoadSoundFile(std::string_view path, SoundPtr* out);
 // The same from bytes already in memory.
 LoadStatus DecodeSound(std::span<const std::uint8_t> file, SoundPtr* out);

@@ -44,16 +44,14 @@ struct Image {
 
 FileFormat DetectFormat(const std::uint8_t* data, std::size_t size);
 
-// Why a picture file could not be loaded.
+// Why picture data could not be decoded.
 enum class LoadFailure {
     None,
-    Missing,      // no such file
-    Unreadable,   // no permission, not a regular file, or a read error
-    TooLarge,     // a file over kPictureFileMaxBytes, or a picture beyond the size limits
+    TooLarge,     // a picture beyond the size limits
     NotAPicture,  // none of the four formats
     Damaged,      // one of the four formats that its decoder does not read
 };
-// A few words for a message ("no such file", ...).
+// A few words for a message ("damaged or unsupported picture data", ...).
 const char* Describe(LoadFailure failure);
 
 bool DecodePng(const std::uint8_t* data, std::size_t size, Image* out);
@@ -64,11 +62,9 @@ bool DecodeDds(const std::uint8_t* data, std::size_t size, Image* out);
 bool DecodeImage(const std::uint8_t* data, std::size_t size, Image* out,
                  LoadFailure* why = nullptr);
 
-// Whole picture file into memory (ReadDataFile with kPictureFileMaxBytes). Game paths may use
-// '\\' separators.
-bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>* out,
-                   LoadFailure* why = nullptr);
-bool LoadImageFile(const std::string& path, Image* out, LoadFailure* why = nullptr);
+// A picture file (a game path) read (ReadDataFile with kPictureFileMaxBytes) and decoded. On
+// failure *why (when given) says why: the reader's words, or the decoder's.
+bool LoadImageFile(const std::string& path, Image* out, std::string* why = nullptr);
 
 // Encoders take width × height pixels 0xAARRGGBB with a row pitch in pixels.
 struct PixelsView {
@@ -88,7 +84,7 @@ enum class DdsFormat { A8R8G8B8, X8R8G8B8, R5G6B5, A1R5G5B5, A4R4G4B4, Dxt1, Dxt
 // DDS with one mip level.
 bool EncodeDds(const PixelsView& view, DdsFormat format, std::vector<std::uint8_t>* out);
 
-// Writes bytes to a file through a temporary file and a rename.
+// Writes bytes to a file (a game path) through ReplaceFileAtomically (fs.h).
 bool WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 bool WritePngFile(const std::string& path, const PixelsView& view, bool with_alpha);
 

@@ -14,8 +14,8 @@
 #include <system_error>
 #include <vector>
 
-#include "host/replace_temporaries.h"
-#include "host/save_report.h"
+#include "fs/replace_temporaries.h"
+#include "platform_testing/save_faults.h"
 
 namespace platform {
 namespace {
@@ -119,26 +119,27 @@ bool FollowLinks(std::string* path) {
     return false;
 }
 
+// A file the user protected: no one may write it (as a read-only file is on the system these
+// games come from, whoever runs them), or the running user may not. A plain write would be
+// refused; the rename of a save would not, so it is refused here. A folder is the rename's to
+// refuse.
+bool ReadOnly(const std::string& target, const struct stat& st) {
+    if (S_ISDIR(st.st_mode)) {
+        return false;
+    }
+    return (st.st_mode & 0222) == 0 ||
+           (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES);
+}
+
 }  // namespace
 
-void ReportNotSaved(std::string_view path, std::string_view why) {
-    const std::string line = GamePath(path) + ": not saved: " + std::string(why) + "\n";
-    std::fputs(line.c_str(), stderr);
-}
+namespace testing {
 
-std::string GamePath(std::string_view game_path) {
-    std::string path(game_path);
-    for (char& c : path) {
-        if (c == '\\') {
-            c = '/';
-        }
-    }
-    return path;
-}
-
-void InjectReplaceWriteFailure(int nth_write) {
+void FailNthSaveWrite(int nth_write) {
     g_fail_write.store(nth_write < 0 ? 0 : nth_write);
 }
+
+}  // namespace testing
 
 SaveHold::SaveHold(std::chrono::milliseconds timeout) {
     Saves& saves = SavesInProgress();
@@ -177,6 +178,12 @@ bool ReplaceFileAtomically(std::string_view path_in, std::string_view contents) 
     if (!FollowLinks(&target)) {
         return fail(errno);
     }
+    struct stat st {};
+    const bool there = stat(target.c_str(), &st) == 0;
+    if (there && ReadOnly(target, st)) {
+        ReportNotSaved(path, "the file is read-only; left as it is");
+        return false;
+    }
     const std::string temp_dir = FolderOf(target);
     const std::string dir = temp_dir.empty() ? "." : temp_dir;
     const std::string name = target.substr(temp_dir.size());
@@ -191,8 +198,7 @@ bool ReplaceFileAtomically(std::string_view path_in, std::string_view contents) 
     }
     // Keep the old file's permissions, always readable and writable by its owner (a file saved
     // unreadable would lose every later save); a new file gets the usual 0644.
-    struct stat st {};
-    const mode_t mode = stat(target.c_str(), &st) == 0 ? ((st.st_mode & 07777) | 0600) : 0644;
+    const mode_t mode = there ? ((st.st_mode & 07777) | 0600) : 0644;
     int error = 0;
     const auto step = [&error](bool done) {
         if (!done && error == 0) {

@@ -1,4 +1,4 @@
-#include "host/replace_temporaries.h"
+#include "fs/replace_temporaries.h"
 
 #include <signal.h>
 #include <unistd.h>
