@@ -1,22 +1,29 @@
-// OGG Vorbis set-ups read by our own code: a set-up that would make libvorbis build tables
-// beyond the bounds (codebooks of millions of entries that crash it or cost hundreds of
-// megabytes, value and partition tables) is refused, set-ups at the bounds and real encoders'
-// pass.
+// OGG Vorbis set-ups are read by our own code before libvorbis sees them: a set-up that would
+// make libvorbis build tables beyond the bounds (codebooks of millions of entries that crash it
+// or cost hundreds of megabytes, value and partition tables) is refused before the library is
+// opened, set-ups at the bounds and real encoders' files load, and a stream whose decoding work
+// passes the budget is refused as soon as it does, whatever its length at the output rate.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "audio/compressed_decode.h"
+#include "audio/decode_watch.h"
 #include "audio/ogg_pages.h"
 #include "audio/vorbis_encode.h"
 #include "audio/vorbis_setup.h"
 #include "audio/vorbis_writer.h"
+#include "platform/audio/output.h"
+#include "platform/audio/sound.h"
+#include "platform/headless_host.h"
 
 namespace {
 
 using namespace platform;
 using namespace platform::audio;
+using audio_test::DecodeRecord;
 using audio_test::VorbisBook;
 using audio_test::VorbisResidue;
 using audio_test::VorbisSetupShape;
@@ -178,6 +185,88 @@ TEST(VorbisSetup, RealEncodersSetUpsAreWellWithinTheBounds) {
         EXPECT_LT(setup.lookup_values * 4, kMaxLookupValues) << name;
         EXPECT_LT(setup.residue_map_values * 4, kMaxResidueMapValues) << name;
     }
+}
+
+class VorbisDecode : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SetCurrentHost(&host_);
+        SelectBackend(Backend::kSilent);
+    }
+    void TearDown() override {
+        CloseOutput();
+        SetCurrentHost(nullptr);
+    }
+    HeadlessHost host_;
+};
+
+TEST_F(VorbisDecode, SetUpsPastTheBoundsAreRefusedBeforeTheLibraryIsOpened) {
+    for (const SetupCase& c : SetupCases()) {
+        const std::vector<std::uint8_t> file = audio_test::VorbisStream(c.shape, 40);
+        SoundPtr sound;
+        DecodeRecord watch;
+        const LoadStatus status = DecodeOggVorbis(file, &sound, &watch);
+        if (c.expected == SetupCheck::kOk) {
+            // 39 packets after the first, 1024 frames each at 8 kHz
+            ASSERT_EQ(status, LoadStatus::kOk) << c.name;
+            EXPECT_TRUE(watch.opened) << c.name;
+            EXPECT_EQ(watch.frames, 39u * 1024) << c.name;
+            ASSERT_NE(sound, nullptr) << c.name;
+            EXPECT_NEAR(sound->Seconds(), 39 * 1024 / 8000.0, 0.001) << c.name;
+        } else {
+            EXPECT_EQ(status, c.expected == SetupCheck::kTooLarge ? LoadStatus::kTooLarge
+                                                                  : LoadStatus::kUndecodable)
+                << c.name;
+            EXPECT_FALSE(watch.opened) << c.name;
+            EXPECT_EQ(sound, nullptr) << c.name;
+        }
+    }
+}
+
+// 20,000 silent long blocks of 8 channels at 192 kHz: 426 s, under the ten minutes, in 62 KB,
+// and eleven times the decoding work of ten minutes of 48 kHz stereo.
+std::vector<std::uint8_t> EightChannelsAt192kHz(int packets) {
+    VorbisSetupShape shape;
+    shape.channels = 8;
+    shape.rate = 192000;
+    shape.long_bits = 13;
+    return audio_test::VorbisStream(shape, packets);
+}
+
+TEST_F(VorbisDecode, WorkPastTheBudgetIsRefusedAsSoonAsItPassesIt) {
+    const std::vector<std::uint8_t> file = EightChannelsAt192kHz(20000);
+    EXPECT_LT(file.size(), 64u * 1024);
+    SoundPtr sound;
+    DecodeRecord watch;
+    EXPECT_EQ(DecodeOggVorbis(file, &sound, &watch), LoadStatus::kTooLarge);
+    EXPECT_EQ(sound, nullptr);
+    EXPECT_TRUE(watch.opened);
+    EXPECT_GT(watch.work, kMaxDecodeWork);
+    EXPECT_LT(watch.work, kMaxDecodeWork * 101 / 100);
+}
+
+TEST_F(VorbisDecode, WorkWithinTheBudgetLoads) {
+    // 1700 packets: 6.96 million frames of 8 channels, 97 % of the budget
+    const std::vector<std::uint8_t> file = EightChannelsAt192kHz(1700);
+    SoundPtr sound;
+    DecodeRecord watch;
+    ASSERT_EQ(DecodeOggVorbis(file, &sound, &watch), LoadStatus::kOk);
+    EXPECT_EQ(watch.frames, 1699u * 4096);
+    EXPECT_LT(watch.work, kMaxDecodeWork);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_NEAR(sound->Seconds(), 1699 * 4096 / 192000.0, 0.001);
+}
+
+// Only the first Vorbis stream of a file is read: a second one chained after it, whatever its
+// set-up, is not decoded.
+TEST_F(VorbisDecode, OnlyTheFirstLogicalStreamIsRead) {
+    std::vector<std::uint8_t> file = audio_test::VorbisStream(VorbisSetupShape{}, 40);
+    const std::vector<std::uint8_t> crash = audio_test::VorbisStream(Books(1, 22), 40);
+    file.insert(file.end(), crash.begin(), crash.end());
+    SoundPtr sound;
+    DecodeRecord watch;
+    ASSERT_EQ(DecodeOggVorbis(file, &sound, &watch), LoadStatus::kOk);
+    EXPECT_EQ(watch.frames, 39u * 1024);
 }
 
 }  // namespace
