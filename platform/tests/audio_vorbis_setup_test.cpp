@@ -64,6 +64,30 @@ VorbisSetupShape LookupValues(std::uint32_t dim) {
     return shape;
 }
 
+// Stereo with `steps` couplings of its two channels in its mapping.
+VorbisSetupShape Coupled(int steps) {
+    VorbisSetupShape shape;
+    shape.channels = 2;
+    shape.coupling_steps = steps;
+    return shape;
+}
+
+// 8 channels at 192 kHz whose floor is a floor 0 of `order` coefficients, read with a book of a
+// single entry of 255 dimensions (one bit gives them all).
+VorbisSetupShape Floor0Curves(int order) {
+    VorbisSetupShape shape;
+    shape.channels = 8;
+    shape.rate = 192000;
+    shape.long_bits = 13;
+    shape.books.push_back(Book(1, 1, 255, 1));
+    audio_test::VorbisFloor floor;
+    floor.type = 0;
+    floor.order = order;
+    floor.books = {1};
+    shape.floors = {floor};
+    return shape;
+}
+
 // The three headers of a stream as our reader finds them.
 std::array<std::vector<std::uint8_t>, 3> Headers(const std::vector<std::uint8_t>& file) {
     VorbisPages pages;
@@ -106,6 +130,9 @@ std::vector<SetupCase> SetupCases() {
         {"lookup values past the bound", LookupValues(17), SetupCheck::kTooLarge},
         {"partition maps at the bound", PartitionMaps(32), SetupCheck::kOk},
         {"partition maps past the bound", PartitionMaps(33), SetupCheck::kTooLarge},
+        {"as many couplings as channels", Coupled(2), SetupCheck::kOk},
+        {"more couplings than channels", Coupled(3), SetupCheck::kTooLarge},
+        {"a floor 0 of the highest order", Floor0Curves(255), SetupCheck::kOk},
         // libvorbis would look for this book's lattice forever when decoding starts
         {"lattice book of no dimension", dimensionless_lattice, SetupCheck::kUndecodable},
     };
@@ -160,31 +187,39 @@ TEST(VorbisSetup, DamagedHeadersAreUndecodable) {
 }
 
 TEST(VorbisSetup, RealEncodersSetUpsAreWellWithinTheBounds) {
-    struct Encoding {
+    struct Layout {
         int channels;
         int rate;
-        float quality;
     };
-    const std::vector<Encoding> encodings = {
-        {1, 8000, -0.1f}, {1, 22050, 0.0f}, {2, 44100, 0.4f},
-        {2, 44100, 1.0f}, {2, 48000, 0.9f}, {6, 48000, 0.5f},
-    };
-    for (const Encoding& e : encodings) {
-        const std::string name = std::to_string(e.channels) + " channels at " +
-                                 std::to_string(e.rate) + " Hz, quality " +
-                                 std::to_string(e.quality);
-        const std::vector<std::uint8_t> file =
-            audio_test::EncodeVorbisTone(e.channels, e.rate, 0.2, e.quality);
-        ASSERT_FALSE(file.empty()) << name;
-        VorbisSetup setup;
-        ASSERT_EQ(CheckVorbisHeaders(Headers(file), &setup), SetupCheck::kOk) << name;
-        EXPECT_EQ(setup.channels, e.channels) << name;
-        EXPECT_EQ(setup.rate, e.rate) << name;
-        EXPECT_GT(setup.books, 0) << name;
-        EXPECT_LT(setup.entries * 4, kMaxStreamEntries) << name;
-        EXPECT_LT(setup.lookup_values * 4, kMaxLookupValues) << name;
-        EXPECT_LT(setup.residue_map_values * 4, kMaxResidueMapValues) << name;
+    const std::vector<Layout> layouts = {{1, 8000}, {1, 22050}, {2, 44100}, {6, 48000}};
+    VorbisSetup most;
+    for (const Layout& l : layouts) {
+        for (int q = -1; q <= 10; ++q) {
+            const std::string name = std::to_string(l.channels) + " channels at " +
+                                     std::to_string(l.rate) + " Hz, quality " + std::to_string(q);
+            const std::vector<std::uint8_t> file = audio_test::EncodeVorbisTone(
+                l.channels, l.rate, 0.1, static_cast<float>(q) / 10.0f);
+            if (file.empty()) {
+                continue;  // a quality the encoder has no set-up for at this rate
+            }
+            VorbisSetup setup;
+            ASSERT_EQ(CheckVorbisHeaders(Headers(file), &setup), SetupCheck::kOk) << name;
+            EXPECT_EQ(setup.channels, l.channels) << name;
+            EXPECT_EQ(setup.rate, l.rate) << name;
+            EXPECT_GT(setup.books, 0) << name;
+            EXPECT_EQ(WorkPerFrame(setup), static_cast<std::uint64_t>(l.channels)) << name;
+            EXPECT_LE(setup.coupling_steps, l.channels) << name;
+            most.largest_book = std::max(most.largest_book, setup.largest_book);
+            most.entries = std::max(most.entries, setup.entries);
+            most.lookup_values = std::max(most.lookup_values, setup.lookup_values);
+            most.residue_map_values = std::max(most.residue_map_values, setup.residue_map_values);
+        }
     }
+    // every bound at least eight times what real encoders write
+    EXPECT_LE(std::uint64_t{most.largest_book} * 8, kMaxBookEntries);
+    EXPECT_LE(most.entries * 8, kMaxStreamEntries);
+    EXPECT_LE(most.lookup_values * 8, kMaxLookupValues);
+    EXPECT_LE(most.residue_map_values * 8, kMaxResidueMapValues);
 }
 
 class VorbisDecode : public ::testing::Test {
@@ -207,12 +242,14 @@ TEST_F(VorbisDecode, SetUpsPastTheBoundsAreRefusedBeforeTheLibraryIsOpened) {
         DecodeRecord watch;
         const LoadStatus status = DecodeOggVorbis(file, &sound, &watch);
         if (c.expected == SetupCheck::kOk) {
-            // 39 packets after the first, 1024 frames each at 8 kHz
+            // 39 long blocks after the first, half a block each
+            const std::uint64_t frames = 39u * (1u << c.shape.long_bits) / 2;
             ASSERT_EQ(status, LoadStatus::kOk) << c.name;
             EXPECT_TRUE(watch.opened) << c.name;
-            EXPECT_EQ(watch.frames, 39u * 1024) << c.name;
+            EXPECT_EQ(watch.frames, frames) << c.name;
             ASSERT_NE(sound, nullptr) << c.name;
-            EXPECT_NEAR(sound->Seconds(), 39 * 1024 / 8000.0, 0.001) << c.name;
+            EXPECT_NEAR(sound->Seconds(), static_cast<double>(frames) / c.shape.rate, 0.001)
+                << c.name;
         } else {
             EXPECT_EQ(status, c.expected == SetupCheck::kTooLarge ? LoadStatus::kTooLarge
                                                                   : LoadStatus::kUndecodable)
@@ -255,6 +292,34 @@ TEST_F(VorbisDecode, WorkWithinTheBudgetLoads) {
     EXPECT_LT(watch.work, kMaxDecodeWork);
     ASSERT_NE(sound, nullptr);
     EXPECT_NEAR(sound->Seconds(), 1699 * 4096 / 192000.0, 0.001);
+}
+
+TEST_F(VorbisDecode, Floor0CurvesCountAsWorkInProportionToTheirOrder) {
+    struct Case {
+        int order;
+        std::uint64_t work_per_frame;
+    };
+    for (const Case& c : {Case{1, 8}, Case{32, 8}, Case{33, 16}, Case{64, 16}, Case{255, 64}}) {
+        // 100 long blocks whose floor curves are worked out on every channel
+        SoundPtr sound;
+        DecodeRecord watch;
+        ASSERT_EQ(DecodeOggVorbis(audio_test::VorbisStream(Floor0Curves(c.order), 100, 1, 60, true),
+                                  &sound, &watch),
+                  LoadStatus::kOk)
+            << c.order;
+        EXPECT_EQ(watch.frames, 99u * 4096) << c.order;
+        EXPECT_EQ(watch.work, watch.frames * c.work_per_frame) << c.order;
+    }
+    // 2000 blocks: 65 million frames of 8 channels, counted 8 times over, are refused when the
+    // count passes the budget, after an eighth of them
+    SoundPtr sound;
+    DecodeRecord watch;
+    EXPECT_EQ(DecodeOggVorbis(audio_test::VorbisStream(Floor0Curves(255), 2000, 1, 60, true),
+                              &sound, &watch),
+              LoadStatus::kTooLarge);
+    EXPECT_EQ(sound, nullptr);
+    EXPECT_GT(watch.work, kMaxDecodeWork);
+    EXPECT_LT(watch.work, kMaxDecodeWork * 101 / 100);
 }
 
 // Only the first Vorbis stream of a file is read: a second one chained after it, whatever its

@@ -25,12 +25,12 @@ LoadStatus DecodeInOnePass(std::span<const std::uint8_t> file, SoundPtr* out, De
     if (opened != LoadStatus::kOk) {
         return opened;
     }
-    const auto channels = static_cast<std::uint64_t>(layout.channels);
+    const std::uint64_t work_per_frame = reader.WorkPerFrame();
     // The declared length is a hint for the output's reserve, within the limits.
     const std::uint64_t limit =
-        std::min(kMaxDecodeWork / channels, std::uint64_t{kMaxDecodedFrames} *
-                                                static_cast<std::uint64_t>(layout.sample_rate) /
-                                                kOutputRate);
+        std::min(kMaxDecodeWork / work_per_frame,
+                 std::uint64_t{kMaxDecodedFrames} * static_cast<std::uint64_t>(layout.sample_rate) /
+                     kOutputRate);
     PcmResampler resampler(layout,
                            static_cast<std::size_t>(std::min(reader.DeclaredFrames(), limit)));
     const std::size_t frame_bytes = static_cast<std::size_t>(layout.channels) * 2;
@@ -41,9 +41,10 @@ LoadStatus DecodeInOnePass(std::span<const std::uint8_t> file, SoundPtr* out, De
         const std::size_t n = piece.size() / frame_bytes;
         frames += n;
         if (watch != nullptr) {
-            watch->Decoded(n, layout.channels);
+            watch->Decoded(n, n * work_per_frame);
         }
-        if (OverOutputLimit(frames, layout.sample_rate) || frames * channels > kMaxDecodeWork) {
+        if (OverOutputLimit(frames, layout.sample_rate) ||
+            frames * work_per_frame > kMaxDecodeWork) {
             return LoadStatus::kTooLarge;
         }
         resampler.Put(piece);

@@ -1,8 +1,9 @@
 #pragma once
 // OGG Vorbis (libvorbisfile) and MP3 (libmpg123) decoded by our own code on every back end, in
 // one pass of pieces, each converted to the output format as it comes. A decode is refused the
-// moment its output passes ten minutes, or its work (frames times channels decoded) passes what
-// ten minutes of 48 kHz stereo cost, whatever the stream's headers declare.
+// moment its output passes ten minutes, or its work (frames times channels decoded; more for a
+// Vorbis floor 0 of high order, see WorkPerFrame) passes what ten minutes of 48 kHz stereo cost,
+// whatever the stream's headers declare.
 #include <cstdint>
 #include <span>
 
@@ -11,7 +12,7 @@
 
 namespace platform::audio {
 
-// Frames times channels one decode may take: ten minutes of 48 kHz stereo.
+// The work one decode may take: ten minutes of 48 kHz stereo, as frames times channels.
 inline constexpr std::uint64_t kMaxDecodeWork = std::uint64_t{600} * 48000 * 2;
 
 // An Ogg page at the start.

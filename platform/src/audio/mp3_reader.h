@@ -25,6 +25,8 @@ class Mp3Reader {
     // The frames the stream declares (its info frame, or its size over its first frame's),
     // 0 when unknown.
     std::uint64_t DeclaredFrames() const;
+    // The work a decoded frame counts for: its channels.
+    std::uint64_t WorkPerFrame() const { return static_cast<std::uint64_t>(layout_.channels); }
     Piece Next(std::span<const std::uint8_t>* piece);
 
   private:

@@ -38,6 +38,7 @@ LoadStatus OggVorbisReader::Open(PcmLayout* layout) {
     if (!ValidLayout(setup.channels, static_cast<long>(setup.rate))) {
         return LoadStatus::kUndecodable;
     }
+    work_per_frame_ = audio::WorkPerFrame(setup);
     if (watch_ != nullptr) {
         watch_->LibraryOpened();
     }

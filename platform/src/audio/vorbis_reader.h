@@ -26,6 +26,8 @@ class OggVorbisReader {
     LoadStatus Open(PcmLayout* layout);
     // The frames the stream declares (its last granule position), 0 when it declares none.
     std::uint64_t DeclaredFrames() const;
+    // The work a decoded frame counts for (vorbis_setup.h).
+    std::uint64_t WorkPerFrame() const { return work_per_frame_; }
     Piece Next(std::span<const std::uint8_t>* piece);
 
   private:
@@ -39,6 +41,7 @@ class OggVorbisReader {
     OggVorbis_File vf_{};
     bool open_ = false;
     PcmLayout layout_;
+    std::uint64_t work_per_frame_ = 0;
     std::vector<std::uint8_t> buffer_;
 };
 

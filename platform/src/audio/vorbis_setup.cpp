@@ -178,6 +178,8 @@ class SetupReader {
         // libvorbis sorts and tables every entry when decoding starts, with a stack array of
         // pointers as long as the book.
         setup_->entries += static_cast<std::uint64_t>(book.entries);
+        setup_->largest_book =
+            std::max(setup_->largest_book, static_cast<std::uint32_t>(book.entries));
         if (book.entries > std::int64_t{kMaxBookEntries} || setup_->entries > kMaxStreamEntries) {
             throw kLarge;
         }
@@ -241,6 +243,7 @@ class SetupReader {
         bits_.Read(8);  // amplitude offset
         const std::int64_t books = bits_.Read(4) + 1;
         Expect(order >= 1 && rate >= 1 && bark_map >= 1 && books >= 1);
+        setup_->floor0_order = std::max(setup_->floor0_order, static_cast<int>(order));
         for (std::int64_t i = 0; i < books; ++i) {
             const Book& book = BookAt(bits_.Read(8));
             Expect(book.maptype != 0 && book.dim >= 1);
@@ -340,6 +343,10 @@ class SetupReader {
         if (coupled != 0) {
             const std::int64_t steps = bits_.Read(8) + 1;
             Expect(steps > 0);
+            setup_->coupling_steps = std::max(setup_->coupling_steps, static_cast<int>(steps));
+            if (steps > channels) {
+                throw kLarge;
+            }
             for (std::int64_t i = 0; i < steps; ++i) {
                 const std::int64_t magnitude = bits_.Read(ILog(channels - 1));
                 const std::int64_t angle = bits_.Read(ILog(channels - 1));
@@ -393,6 +400,12 @@ bool ReadIdentification(std::span<const std::uint8_t> packet, VorbisSetup* setup
 }
 
 }  // namespace
+
+std::uint64_t WorkPerFrame(const VorbisSetup& setup) {
+    const int times = (setup.floor0_order + kFloor0OrderPerFrame - 1) / kFloor0OrderPerFrame;
+    return static_cast<std::uint64_t>(setup.channels) *
+           static_cast<std::uint64_t>(std::max(1, times));
+}
 
 SetupCheck CheckVorbisHeaders(const std::array<std::vector<std::uint8_t>, 3>& headers,
                               VorbisSetup* setup) {

@@ -19,16 +19,29 @@ inline constexpr std::uint64_t kMaxLookupValues = 1u << 20;
 // Values of the residues' partition maps (partition patterns × the group book's dimensions), all
 // residues together.
 inline constexpr std::uint64_t kMaxResidueMapValues = 1u << 16;
+// Every block undoes each coupling of its mapping over the whole block: a mapping may couple no
+// more pairs than the stream has channels (real encoders couple up to 4 pairs in 6 channels).
+// A floor 0 curve costs the decoder work in proportion to its order: each frame of a stream whose
+// floors 0 reach an order beyond this counts as that many times over (see WorkPerFrame). Real
+// encoders wrote orders up to 32.
+inline constexpr int kFloor0OrderPerFrame = 32;
 
 struct VorbisSetup {
     int channels = 0;
     std::int64_t rate = 0;
     std::array<int, 2> blocksizes = {0, 0};
     int books = 0;
+    std::uint32_t largest_book = 0;  // entries
     std::uint64_t entries = 0;
     std::uint64_t lookup_values = 0;
     std::uint64_t residue_map_values = 0;
+    int coupling_steps = 0;  // the most in one mapping
+    int floor0_order = 0;    // the highest, 0 without floors 0
 };
+
+// The work one decoded frame counts for: its channels, times the floor 0 order over
+// kFloor0OrderPerFrame (rounded up) when that is more than one.
+std::uint64_t WorkPerFrame(const VorbisSetup& setup);
 
 enum class SetupCheck {
     kOk,

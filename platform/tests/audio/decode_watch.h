@@ -1,6 +1,6 @@
 #pragma once
-// A watch on a compressed decode: whether the library was opened, and the frames and the work
-// (frames times channels) it decoded.
+// A watch on a compressed decode: whether the library was opened, and the frames it decoded and
+// the work they counted for.
 #include <cstdint>
 
 #include "audio/decode_reader.h"
@@ -10,9 +10,9 @@ namespace audio_test {
 class DecodeRecord : public platform::audio::DecodeWatch {
   public:
     void LibraryOpened() override { opened = true; }
-    void Decoded(std::size_t n, int channels) override {
+    void Decoded(std::size_t n, std::uint64_t piece_work) override {
         frames += n;
-        work += n * static_cast<std::uint64_t>(channels);
+        work += piece_work;
     }
 
     bool opened = false;

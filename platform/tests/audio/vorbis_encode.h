@@ -5,14 +5,14 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace audio_test {
 
-// `seconds` of a `hz` sine at `amplitude` of full scale on every channel.
-inline std::vector<std::uint8_t> EncodeVorbisTone(int channels, int rate, double seconds,
-                                                  float quality, double hz = 440,
-                                                  double amplitude = 0.25) {
+// `frames` frames whose samples `sample(frame, channel)` gives (-1 to 1).
+inline std::vector<std::uint8_t> EncodeVorbis(int channels, int rate, long frames, float quality,
+                                              const std::function<float(long, int)>& sample) {
     std::vector<std::uint8_t> out;
     vorbis_info vi;
     vorbis_info_init(&vi);
@@ -43,7 +43,6 @@ inline std::vector<std::uint8_t> EncodeVorbisTone(int channels, int rate, double
     ogg_stream_packetin(&os, &comment);
     ogg_stream_packetin(&os, &setup);
     write_pages(true);
-    const auto frames = static_cast<long>(seconds * rate);
     constexpr long kPiece = 1024;
     for (long at = 0;; at += kPiece) {
         const long n = std::min(kPiece, frames - at);
@@ -52,11 +51,8 @@ inline std::vector<std::uint8_t> EncodeVorbisTone(int channels, int rate, double
         } else {
             float** buffer = vorbis_analysis_buffer(&vd, static_cast<int>(n));
             for (long i = 0; i < n; ++i) {
-                const auto v =
-                    static_cast<float>(amplitude * std::sin(2 * 3.141592653589793 * hz *
-                                                            static_cast<double>(at + i) / rate));
                 for (int c = 0; c < channels; ++c) {
-                    buffer[c][i] = v;
+                    buffer[c][i] = sample(at + i, c);
                 }
             }
             vorbis_analysis_wrote(&vd, static_cast<int>(n));
@@ -81,6 +77,17 @@ inline std::vector<std::uint8_t> EncodeVorbisTone(int channels, int rate, double
     vorbis_comment_clear(&vc);
     vorbis_info_clear(&vi);
     return out;
+}
+
+// `seconds` of a `hz` sine at `amplitude` of full scale on every channel.
+inline std::vector<std::uint8_t> EncodeVorbisTone(int channels, int rate, double seconds,
+                                                  float quality, double hz = 440,
+                                                  double amplitude = 0.25) {
+    return EncodeVorbis(
+        channels, rate, static_cast<long>(seconds * rate), quality, [&](long frame, int) {
+            return static_cast<float>(amplitude * std::sin(2 * 3.141592653589793 * hz *
+                                                           static_cast<double>(frame) / rate));
+        });
 }
 
 }  // namespace audio_test

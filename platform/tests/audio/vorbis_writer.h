@@ -77,7 +77,8 @@ struct VorbisSetupShape {
     std::vector<VorbisBook> books = {VorbisBook{}};
     std::vector<VorbisFloor> floors = {VorbisFloor{}};
     std::vector<VorbisResidue> residues = {VorbisResidue{}};
-    int mappings = 1;  // each: one submap, floor 0 and residue 0, no coupling
+    int mappings = 1;                         // each: one submap, floor 0 and residue 0
+    int coupling_steps = 0;                   // in each mapping: channels 0 and 1
     std::vector<bool> modes = {false, true};  // block flag of each mode: short, long
 };
 
@@ -214,7 +215,14 @@ inline std::vector<std::uint8_t> SetupHeader(const VorbisSetupShape& s) {
     for (int i = 0; i < s.mappings; ++i) {
         w.Put(0, 16);
         w.Put(0, 1);  // one submap
-        w.Put(0, 1);  // no coupling
+        w.Put(s.coupling_steps > 0 ? 1 : 0, 1);
+        if (s.coupling_steps > 0) {
+            w.Put(static_cast<std::uint64_t>(s.coupling_steps - 1), 8);
+            for (int step = 0; step < s.coupling_steps; ++step) {
+                w.Put(0, ILog(static_cast<std::uint64_t>(s.channels - 1)));
+                w.Put(1, ILog(static_cast<std::uint64_t>(s.channels - 1)));
+            }
+        }
         w.Put(0, 2);
         w.Put(0, 8);  // time
         w.Put(0, 8);  // floor 0
@@ -231,8 +239,10 @@ inline std::vector<std::uint8_t> SetupHeader(const VorbisSetupShape& s) {
     return w.Bytes();
 }
 
-// A silent audio packet in mode `mode`: every channel's floor unused.
-inline std::vector<std::uint8_t> SilentPacket(const VorbisSetupShape& s, int mode) {
+// An audio packet in mode `mode`: every channel's floor unused (silence), or with `curve` a
+// floor 0 curve of all-zero coefficients on every channel (its residue still unused).
+inline std::vector<std::uint8_t> SilentPacket(const VorbisSetupShape& s, int mode,
+                                              bool curve = false) {
     BitWriter w;
     w.Put(0, 1);
     w.Put(static_cast<std::uint64_t>(mode), ILog(s.modes.size() - 1));
@@ -242,22 +252,31 @@ inline std::vector<std::uint8_t> SilentPacket(const VorbisSetupShape& s, int mod
     }
     const VorbisFloor& floor = s.floors[0];
     for (int c = 0; c < s.channels; ++c) {
-        w.Put(0, floor.type == 0 ? floor.amplitude_bits : 1);
+        if (floor.type != 0 || !curve) {
+            w.Put(0, floor.type == 0 ? floor.amplitude_bits : 1);
+            continue;
+        }
+        w.Put(1, floor.amplitude_bits);
+        w.Put(0, ILog(floor.books.size()));
+        const VorbisBook& book = s.books[static_cast<std::size_t>(floor.books[0])];
+        for (std::uint32_t at = 0; at < static_cast<std::uint32_t>(floor.order); at += book.dim) {
+            w.Put(0, book.length);
+        }
     }
     return w.Bytes();
 }
 
-// A whole stream: the three headers, then `packets` silent packets in `mode`, `per_page` to a
-// page, each page with its granule position.
+// A whole stream: the three headers, then `packets` audio packets (SilentPacket) in `mode`,
+// `per_page` to a page, each page with its granule position.
 inline std::vector<std::uint8_t> VorbisStream(const VorbisSetupShape& s, int packets, int mode = 1,
-                                              int per_page = 250) {
+                                              int per_page = 250, bool curve = false) {
     OggStreamWriter ogg;
     ogg.Packet(IdentificationHeader(s));
     ogg.EndPage(0);
     ogg.Packet(CommentHeader());
     ogg.Packet(SetupHeader(s));
     ogg.EndPage(0);
-    const std::vector<std::uint8_t> packet = SilentPacket(s, mode);
+    const std::vector<std::uint8_t> packet = SilentPacket(s, mode, curve);
     const int block = 1 << (s.modes[static_cast<std::size_t>(mode)] ? s.long_bits : s.short_bits);
     std::int64_t granule = 0;
     for (int i = 0; i < packets; ++i) {
