@@ -6,6 +6,7 @@
 // either way, and OGG and MP3 files load with their length on both, decoded once into an output
 // reserved once for the length they declare.
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 #include "audio/decode_watch.h"
 #include "audio/ogg_writer.h"
 #include "audio/vorbis_encode.h"
+#include "audio/vorbis_writer.h"
 #include "platform/audio/output.h"
 #include "platform/audio/riff.h"
 #include "platform/audio/sound.h"
@@ -513,6 +515,29 @@ TEST_P(DecodeOnBothBackEnds, CompressedSoundLongerThanDeclaredGrowsByHalves) {
     // the output grew by half at a time and was trimmed: never twice its length
     EXPECT_GE(g_largest.load(), sound->Samples().size_bytes());
     EXPECT_LE(g_largest.load(), sound->Samples().size_bytes() * 3 / 2 + 8192);
+}
+
+TEST_P(DecodeOnBothBackEnds, CompressedSoundShorterThanDeclaredIsTrimmed) {
+    // 400 blocks of 1024 frames at 8 kHz, 51 s, whose last page declares a day
+    std::vector<std::uint8_t> ogg = audio_test::VorbisStream(audio_test::VorbisSetupShape{}, 400);
+    std::size_t last = 0;
+    for (std::size_t at = 0; at + 4 <= ogg.size(); ++at) {
+        if (std::memcmp(ogg.data() + at, "OggS", 4) == 0) {
+            last = at;
+        }
+    }
+    const std::uint64_t day = 86400ull * 8000;
+    for (int i = 0; i < 8; ++i) {
+        ogg[last + 6 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(day >> (8 * i));
+    }
+    audio_test::SetOggChecksum(ogg.data() + last, ogg.size() - last);
+    SoundPtr sound;
+    ASSERT_EQ(Decode(ogg, &sound), LoadStatus::kOk);
+    EXPECT_NEAR(sound->Seconds(), 399 * 1024 / 8000.0, 0.001);
+    // reserved for ten minutes at most, and trimmed to the sound's length
+    EXPECT_LE(g_largest.load(), kTenMinutesBytes);
+    EXPECT_LT(malloc_usable_size(const_cast<std::int16_t*>(sound->Samples().data())),
+              sound->Samples().size_bytes() + 4096);
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, DecodeOnBothBackEnds,
