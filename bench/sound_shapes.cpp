@@ -1,9 +1,10 @@
-// Writes the sound files that sound_load measures: sound_shapes <dir> [--honest].
+// Writes the sound files that sound_load measures: sound_shapes <dir> [--honest | --seeds].
 // Vorbis streams whose set-ups would make libvorbis build huge tables, the largest set-ups the
 // bounds allow, streams that spend the decoding budget with the fewest bytes, MP3 files that
 // give the most sound for their bytes, and with --honest ten minutes of 44.1 kHz stereo as a
 // real encoder writes them (OGG by libvorbisenc; a WAV file of the same sound for an MP3
-// encoder).
+// encoder). With --seeds, small streams of each Vorbis shape instead, for the sound fuzz
+// targets' corpus.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -170,18 +171,46 @@ void WriteHonest() {
           }));
 }
 
+// A few hundred bytes of each shape, and a real encoder's stereo stream.
+void WriteSeeds() {
+    Write("vorbis_book_2e22.ogg", audio_test::VorbisStream(Books(1, 22), 2));
+    Write("vorbis_64_books_2e19.ogg", audio_test::VorbisStream(Books(64, 19), 2));
+    Write("vorbis_books_at_bounds.ogg", audio_test::VorbisStream(Books(4, 16), 4));
+    Write("vorbis_8ch_192khz_long_blocks.ogg",
+          audio_test::VorbisStream(EightChannels(), 120, 1, 250));
+    Write("vorbis_8ch_192khz_short_blocks.ogg",
+          audio_test::VorbisStream(EightChannels(), 120, 0, 250));
+    VorbisSetupShape lsp = EightChannels();
+    lsp.books.push_back(Book(1, 1, 255, 1));
+    VorbisFloor floor0;
+    floor0.type = 0;
+    floor0.order = 255;
+    floor0.books = {1};
+    lsp.floors = {floor0};
+    Write("vorbis_floor0_curves.ogg", audio_test::VorbisStream(lsp, 20, 1, 60, true));
+    VorbisSetupShape coupled = EightChannels();
+    coupled.coupling_steps = 8;
+    Write("vorbis_coupled.ogg", audio_test::VorbisStream(coupled, 40, 1, 250));
+    Write("vorbis_q4_44khz_stereo.ogg", audio_test::EncodeVorbisTone(2, 44100, 0.05, 0.4f));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: sound_shapes <dir> [--honest]\n");
+        std::fprintf(stderr, "usage: sound_shapes <dir> [--honest | --seeds]\n");
         return 2;
     }
     g_dir = argv[1];
     std::filesystem::create_directories(g_dir);
+    const std::string option = argc > 2 ? argv[2] : "";
+    if (option == "--seeds") {
+        WriteSeeds();
+        return 0;
+    }
     WriteShapes();
     WriteWorstCases();
-    if (argc > 2 && std::strcmp(argv[2], "--honest") == 0) {
+    if (option == "--honest") {
         WriteHonest();
     }
     return 0;
