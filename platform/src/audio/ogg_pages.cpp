@@ -140,54 +140,56 @@ bool NextOggPage(std::span<const std::uint8_t> file, std::size_t* at, OggPage* p
     return false;
 }
 
+bool StreamPages::Next(OggPage* page) {
+    while (!ended_ && NextOggPage(file_, &at_, page)) {
+        if (page->serial != serial_ || page->bytes[4] != 0) {
+            continue;
+        }
+        if (page->first && started_) {
+            break;  // the same serial number opening a new stream: a chained link
+        }
+        started_ = true;
+        ended_ = page->last;
+        return true;
+    }
+    ended_ = true;
+    return false;
+}
+
 bool FindVorbisPages(std::span<const std::uint8_t> file, VorbisPages* out) {
     *out = {};
+    // The initial pages of a file open its logical streams; the first whose first packet is a
+    // Vorbis identification header is read.
     std::size_t at = 0;
     OggPage page;
     bool found = false;
-    // libogg takes no page of another version into a stream.
-    const auto next = [&] {
-        while (NextOggPage(file, &at, &page)) {
-            if (page.bytes[4] == 0) {
-                return true;
-            }
+    while (!found) {
+        if (!NextOggPage(file, &at, &page)) {
+            return false;
         }
-        return false;
-    };
-    // The initial pages of a file open its logical streams; the first whose first packet is a
-    // Vorbis identification header is read.
-    while (next() && page.first) {
+        if (page.bytes[4] != 0) {
+            continue;  // libogg takes no page of another version into a stream
+        }
+        if (!page.first) {
+            return false;
+        }
         std::vector<std::vector<std::uint8_t>> packets;
         PacketJoiner joiner;
         joiner.Add(page, &packets);
-        if (!packets.empty() && IsVorbisIdentification(packets.front())) {
-            found = true;
-            break;
-        }
+        found = !packets.empty() && IsVorbisIdentification(packets.front());
+        out->first_page = static_cast<std::size_t>(page.bytes.data() - file.data());
+        out->serial = page.serial;
     }
-    if (!found) {
-        return false;
-    }
-    const std::uint32_t serial = page.serial;
     std::vector<std::vector<std::uint8_t>> packets;
     PacketJoiner joiner;
     bool joined = true;
-    for (bool more = true; more; more = next()) {
-        if (page.serial != serial) {
-            continue;
-        }
-        if (page.first && !out->pages.empty()) {
-            break;  // the same serial number opening a new stream: a chained link
-        }
-        out->pages.push_back(page);
+    StreamPages pages = out->Pages(file);
+    while (pages.Next(&page)) {
         if (page.granule >= 0) {
             out->declared_frames = page.granule;
         }
         if (joined && packets.size() < 3) {
             joined = joiner.Add(page, &packets);
-        }
-        if (page.last) {
-            break;
         }
     }
     if (joined && packets.size() >= 3) {

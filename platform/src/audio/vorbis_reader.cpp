@@ -23,11 +23,11 @@ OggVorbisReader::~OggVorbisReader() {
 }
 
 LoadStatus OggVorbisReader::Open(PcmLayout* layout) {
-    if (!FindVorbisPages(file_, &pages_) || pages_.headers[0].empty()) {
+    if (!FindVorbisPages(file_, &stream_) || stream_.headers[0].empty()) {
         return LoadStatus::kUndecodable;
     }
     VorbisSetup setup;
-    switch (CheckVorbisHeaders(pages_.headers, &setup)) {
+    switch (CheckVorbisHeaders(stream_.headers, &setup)) {
         case SetupCheck::kOk:
             break;
         case SetupCheck::kUndecodable:
@@ -43,6 +43,7 @@ LoadStatus OggVorbisReader::Open(PcmLayout* layout) {
         watch_->LibraryOpened();
     }
     // Not seekable: the stream is read once from the start.
+    pages_ = stream_.Pages(file_);
     const ov_callbacks callbacks = {&Read, nullptr, nullptr, nullptr};
     if (ov_open_callbacks(this, &vf_, nullptr, 0, callbacks) != 0) {
         return LoadStatus::kUndecodable;
@@ -59,7 +60,7 @@ LoadStatus OggVorbisReader::Open(PcmLayout* layout) {
 }
 
 std::uint64_t OggVorbisReader::DeclaredFrames() const {
-    return pages_.declared_frames > 0 ? static_cast<std::uint64_t>(pages_.declared_frames) : 0;
+    return stream_.declared_frames > 0 ? static_cast<std::uint64_t>(stream_.declared_frames) : 0;
 }
 
 Piece OggVorbisReader::Next(std::span<const std::uint8_t>* piece) {
@@ -83,21 +84,18 @@ Piece OggVorbisReader::Next(std::span<const std::uint8_t>* piece) {
 
 std::size_t OggVorbisReader::Read(void* to, std::size_t size, std::size_t count, void* source) {
     auto* self = static_cast<OggVorbisReader*>(source);
-    const std::vector<OggPage>& pages = self->pages_.pages;
-    std::size_t want = size * count;
     auto* out = static_cast<std::uint8_t*>(to);
+    const std::size_t want = size * count;
     std::size_t done = 0;
-    while (want > 0 && self->page_ < pages.size()) {
-        const auto page = pages[self->page_].bytes;
-        const std::size_t n = std::min(want, page.size() - self->page_at_);
-        std::memcpy(out + done, page.data() + self->page_at_, n);
-        done += n;
-        want -= n;
-        self->page_at_ += n;
-        if (self->page_at_ == page.size()) {
-            ++self->page_;
-            self->page_at_ = 0;
+    OggPage page;
+    while (done < want && (!self->page_.empty() || self->pages_.Next(&page))) {
+        if (self->page_.empty()) {
+            self->page_ = page.bytes;
         }
+        const std::size_t n = std::min(want - done, self->page_.size());
+        std::memcpy(out + done, self->page_.data(), n);
+        done += n;
+        self->page_ = self->page_.subspan(n);
     }
     return size == 0 ? 0 : done / size;
 }

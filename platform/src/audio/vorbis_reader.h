@@ -35,9 +35,9 @@ class OggVorbisReader {
 
     std::span<const std::uint8_t> file_;
     DecodeWatch* watch_;
-    VorbisPages pages_;
-    std::size_t page_ = 0;  // the page being served, and the bytes of it served
-    std::size_t page_at_ = 0;
+    VorbisPages stream_;
+    StreamPages pages_;                   // the pages not yet served
+    std::span<const std::uint8_t> page_;  // what is left of the page being served
     OggVorbis_File vf_{};
     bool open_ = false;
     PcmLayout layout_;
