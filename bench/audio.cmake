@@ -7,3 +7,9 @@ target_link_libraries(audio_mix PRIVATE platform benchmark::benchmark project_wa
 # sound_load: the time and memory of loading one sound file (a measuring aid, run by hand).
 add_executable(sound_load ${CMAKE_CURRENT_LIST_DIR}/sound_load.cpp)
 target_link_libraries(sound_load PRIVATE platform project_warnings)
+
+# sound_shapes: writes the sound files sound_load is measured on (run by hand).
+pkg_check_modules(SHAPES_VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
+add_executable(sound_shapes ${CMAKE_CURRENT_LIST_DIR}/sound_shapes.cpp)
+target_include_directories(sound_shapes PRIVATE ${PROJECT_SOURCE_DIR}/platform/tests)
+target_link_libraries(sound_shapes PRIVATE platform PkgConfig::SHAPES_VORBISENC project_warnings)

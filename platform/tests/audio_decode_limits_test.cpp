@@ -1,10 +1,12 @@
 // Damaged and oversized sound files give the same result on both back ends (silent, and
 // SDL2_mixer on SDL's dummy driver): sizes that lie are refused, lengths over ten minutes are
-// refused before their samples are converted (OGG and MP3 as soon as their decoded frames pass
-// the limit, whatever their headers declare), an empty data chunk is an empty sound, every
-// coding of a WAVE file decodes to the same samples either way, and OGG and MP3 files load
-// with their length on both.
+// refused (a WAVE file before its samples are converted; OGG and MP3, converted as they are
+// decoded, as soon as their decoded frames pass the limit, whatever their headers declare), an
+// empty data chunk is an empty sound, every coding of a WAVE file decodes to the same samples
+// either way, and OGG and MP3 files load with their length on both, decoded once into an output
+// reserved once for the length they declare.
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +21,10 @@
 #include <string>
 
 #include "audio/compressed_decode.h"
+#include "audio/decode_watch.h"
+#include "audio/ogg_writer.h"
+#include "audio/vorbis_encode.h"
+#include "audio/vorbis_writer.h"
 #include "platform/audio/output.h"
 #include "platform/audio/riff.h"
 #include "platform/audio/sound.h"
@@ -171,11 +177,15 @@ class DecodeOnBothBackEnds : public ::testing::TestWithParam<Backend> {
         SetCurrentHost(nullptr);
     }
 
-    // Decodes with the largest single allocation recorded.
-    LoadStatus Decode(const std::vector<std::uint8_t>& bytes, SoundPtr* sound) {
+    // Decodes with the largest single allocation recorded; compressed files through their
+    // decoder, watched.
+    LoadStatus Decode(const std::vector<std::uint8_t>& bytes, SoundPtr* sound,
+                      DecodeWatch* watch = nullptr) {
         g_largest = 0;
         g_counting = true;
-        const LoadStatus status = DecodeSound(bytes, sound);
+        const LoadStatus status = watch == nullptr ? DecodeSound(bytes, sound)
+                                  : IsOgg(bytes)   ? DecodeOggVorbis(bytes, sound, watch)
+                                                   : DecodeMp3(bytes, sound, watch);
         g_counting = false;
         return status;
     }
@@ -342,6 +352,16 @@ TEST_P(DecodeOnBothBackEnds, CompressedFilesLoadWithTheirLength) {
          40 * 1152 / 44100.0,
          false},
         {"OGG Vorbis", Fixture("silence_120s_8khz.ogg"), {'O', 'g', 'g', 'S'}, 120.0, false},
+        {"OGG Vorbis from libvorbisenc, 48 kHz stereo",
+         audio_test::EncodeVorbisTone(2, 48000, 1.0, 0.4f),
+         {'O', 'g', 'g', 'S'},
+         1.0,
+         true},
+        {"OGG Vorbis from libvorbisenc, 11.025 kHz mono",
+         audio_test::EncodeVorbisTone(1, 11025, 1.5, 0.0f),
+         {'O', 'g', 'g', 'S'},
+         1.5,
+         true},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(std::equal(c.starts_with.begin(), c.starts_with.end(), c.bytes.begin()))
@@ -363,22 +383,6 @@ TEST_P(DecodeOnBothBackEnds, CompressedFilesLoadWithTheirLength) {
 // The ten-minute limit in frames at a stream's own rate.
 std::uint64_t LimitAt(int rate) {
     return std::uint64_t{600} * static_cast<std::uint64_t>(rate);
-}
-
-// Ogg's page checksum: CRC-32 with polynomial 0x04C11DB7, not reflected, over the page with its
-// checksum field zero.
-void SetOggChecksum(std::uint8_t* page, std::size_t size) {
-    std::memset(page + 22, 0, 4);
-    std::uint32_t crc = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc ^= std::uint32_t{page[i]} << 24;
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc & 0x80000000u) != 0 ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
-        }
-    }
-    for (int i = 0; i < 4; ++i) {
-        page[22 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
-    }
 }
 
 // The 120 s OGG made to lie: its rate set to 1000 Hz (16 minutes once decoded) and every granule
@@ -407,24 +411,42 @@ std::vector<std::uint8_t> LyingOgg() {
             const std::uint32_t rate = 1000;  // the identification header's rate
             std::memcpy(page + 27 + segments + 12, &rate, 4);
         }
-        SetOggChecksum(page, 27 + segments + body);
+        audio_test::SetOggChecksum(page, 27 + segments + body);
         at += 27 + segments + body;
     }
     return ogg;
 }
 
-// MPEG-2.5 layer III at 8 kHz mono: a 64 kbit/s frame holding a Xing header that declares ten
-// frames, then `frames` silent 8 kbit/s frames of 576 samples each.
-std::vector<std::uint8_t> LyingMp3(int frames) {
+// MPEG-2.5 layer III at 8 kHz mono: a 64 kbit/s frame holding a Xing header that declares
+// `declared` frames, then `frames` silent 8 kbit/s frames of 576 samples each.
+std::vector<std::uint8_t> Mp3WithXing(int frames, std::uint32_t declared) {
     std::vector<std::uint8_t> mp3(576, 0);
     const std::uint8_t header[] = {0xFF, 0xE3, 0x88, 0xC4};
     std::copy(std::begin(header), std::end(header), mp3.begin());
-    const std::uint8_t xing[] = {'X', 'i', 'n', 'g', 0, 0, 0, 1, 0, 0, 0, 10};
+    const std::uint8_t xing[] = {'X',
+                                 'i',
+                                 'n',
+                                 'g',
+                                 0,
+                                 0,
+                                 0,
+                                 1,
+                                 static_cast<std::uint8_t>(declared >> 24),
+                                 static_cast<std::uint8_t>(declared >> 16),
+                                 static_cast<std::uint8_t>(declared >> 8),
+                                 static_cast<std::uint8_t>(declared)};
     std::copy(std::begin(xing), std::end(xing), mp3.begin() + 4 + 9);  // after the side info
     const std::vector<std::uint8_t> silence = SilentFrames({0xFF, 0xE3, 0x18, 0xC4}, 72, frames);
     mp3.insert(mp3.end(), silence.begin(), silence.end());
     return mp3;
 }
+
+std::vector<std::uint8_t> LyingMp3(int frames) {
+    return Mp3WithXing(frames, 10);
+}
+
+// Bytes of ten minutes of output.
+constexpr std::size_t kTenMinutesBytes = kOutputRate * std::size_t{600} * kOutputChannels * 2;
 
 TEST_P(DecodeOnBothBackEnds, LyingLengthIsRefusedAsSoonAsTheDecodePassesTheLimit) {
     struct Case {
@@ -440,24 +462,82 @@ TEST_P(DecodeOnBothBackEnds, LyingLengthIsRefusedAsSoonAsTheDecodePassesTheLimit
     for (const Case& c : cases) {
         ASSERT_GT(c.real_frames, LimitAt(c.rate) * 3 / 2) << c.name;
         SoundPtr sound;
-        const std::uint64_t before = CompressedFramesDecoded();
-        EXPECT_EQ(Decode(c.bytes, &sound), LoadStatus::kTooLarge) << c.name;
-        const std::uint64_t decoded = CompressedFramesDecoded() - before;
+        audio_test::DecodeRecord watch;
+        EXPECT_EQ(Decode(c.bytes, &sound, &watch), LoadStatus::kTooLarge) << c.name;
+        const std::uint64_t decoded = watch.frames;
         EXPECT_EQ(sound, nullptr) << c.name;
         // the decode went past the limit, and stopped within one percent of it
         EXPECT_GT(decoded, LimitAt(c.rate)) << c.name;
         EXPECT_LT(decoded, LimitAt(c.rate) * 101 / 100) << c.name;
-        EXPECT_LT(g_largest.load(), std::size_t{1} << 20) << c.name;
+        // converted as it was decoded: never more than ten minutes of output
+        EXPECT_LE(g_largest.load(), kTenMinutesBytes) << c.name;
     }
 }
 
 TEST_P(DecodeOnBothBackEnds, CompressedSoundAtTheLimitLoads) {
     // 8333 frames of 576 samples at 8 kHz: 599.98 s, less the decoder's delay of 529 samples
     SoundPtr sound;
-    ASSERT_EQ(Decode(LyingMp3(8333), &sound), LoadStatus::kOk);
+    ASSERT_EQ(Decode(Mp3WithXing(8333, 8333), &sound), LoadStatus::kOk);
     EXPECT_NEAR(sound->Seconds(), (8333 * 576 - 529) / 8000.0, 0.01);
-    // the samples themselves, reserved once
+    // the samples themselves, reserved once for the declared length
     EXPECT_EQ(g_largest.load(), sound->Samples().size_bytes());
+}
+
+TEST_P(DecodeOnBothBackEnds, HonestCompressedSoundIsDecodedOnceIntoOneReserve) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        int rate;
+        double seconds;
+    };
+    const std::vector<Case> cases = {
+        {"OGG, 44.1 kHz stereo", audio_test::EncodeVorbisTone(2, 44100, 30.0, 0.2f), 44100, 30.0},
+        {"OGG, 48 kHz stereo", audio_test::EncodeVorbisTone(2, 48000, 30.0, 0.2f), 48000, 30.0},
+        {"MP3 declaring its length", Mp3WithXing(3000, 3000), 8000, (3000 * 576 - 529) / 8000.0},
+    };
+    for (const Case& c : cases) {
+        SoundPtr sound;
+        audio_test::DecodeRecord watch;
+        ASSERT_EQ(Decode(c.bytes, &sound, &watch), LoadStatus::kOk) << c.name;
+        EXPECT_NEAR(sound->Seconds(), c.seconds, 0.01) << c.name;
+        // decoded once: the frames the stream holds, no more
+        EXPECT_NEAR(static_cast<double>(watch.frames) / c.rate, c.seconds, 0.01) << c.name;
+        // the samples themselves, reserved once for the declared length
+        EXPECT_EQ(g_largest.load(), sound->Samples().size_bytes()) << c.name;
+    }
+}
+
+TEST_P(DecodeOnBothBackEnds, CompressedSoundLongerThanDeclaredGrowsByHalves) {
+    // declares 10 frames, holds 5000: 6 minutes
+    SoundPtr sound;
+    ASSERT_EQ(Decode(LyingMp3(5000), &sound), LoadStatus::kOk);
+    EXPECT_NEAR(sound->Seconds(), (5000 * 576 - 529) / 8000.0, 0.01);
+    // the output grew by half at a time and was trimmed: never twice its length
+    EXPECT_GE(g_largest.load(), sound->Samples().size_bytes());
+    EXPECT_LE(g_largest.load(), sound->Samples().size_bytes() * 3 / 2 + 8192);
+}
+
+TEST_P(DecodeOnBothBackEnds, CompressedSoundShorterThanDeclaredIsTrimmed) {
+    // 400 blocks of 1024 frames at 8 kHz, 51 s, whose last page declares a day
+    std::vector<std::uint8_t> ogg = audio_test::VorbisStream(audio_test::VorbisSetupShape{}, 400);
+    std::size_t last = 0;
+    for (std::size_t at = 0; at + 4 <= ogg.size(); ++at) {
+        if (std::memcmp(ogg.data() + at, "OggS", 4) == 0) {
+            last = at;
+        }
+    }
+    const std::uint64_t day = 86400ull * 8000;
+    for (int i = 0; i < 8; ++i) {
+        ogg[last + 6 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(day >> (8 * i));
+    }
+    audio_test::SetOggChecksum(ogg.data() + last, ogg.size() - last);
+    SoundPtr sound;
+    ASSERT_EQ(Decode(ogg, &sound), LoadStatus::kOk);
+    EXPECT_NEAR(sound->Seconds(), 399 * 1024 / 8000.0, 0.001);
+    // reserved for ten minutes at most, and trimmed to the sound's length
+    EXPECT_LE(g_largest.load(), kTenMinutesBytes);
+    EXPECT_LT(malloc_usable_size(const_cast<std::int16_t*>(sound->Samples().data())),
+              sound->Samples().size_bytes() + 4096);
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, DecodeOnBothBackEnds,

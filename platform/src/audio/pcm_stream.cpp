@@ -5,16 +5,20 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
 namespace platform::audio {
 namespace {
 
-// Frames handed to the resampler at a time, and the silence fed after the sound: the
-// resampler holds back the last few hundred input frames even when flushed.
+// Frames handed to the resampler at a time, and the silence fed after the sound (at rates up to
+// the output's; more in proportion above it): the resampler holds back the last few hundred
+// input frames even when flushed, more the higher the input rate.
 constexpr std::size_t kPieceFrames = 16384;
 constexpr std::size_t kResamplerTail = 2048;
+// Samples of output reserve left unused beyond which the output is trimmed to its length.
+constexpr std::size_t kUnusedReserve = 65536;
 
 constexpr std::int16_t ALawToLinear(std::uint8_t code) {
     const int a = code ^ 0x55;
@@ -95,19 +99,27 @@ bool OverOutputLimit(std::uint64_t in_frames, int rate) {
            static_cast<double>(kMaxDecodedFrames);
 }
 
-PcmResampler::PcmResampler(const PcmLayout& layout, std::size_t in_frames)
+namespace {
+
+// Output samples for in_frames at rate.
+std::size_t OutputSamples(std::uint64_t in_frames, int rate) {
+    const double frames = static_cast<double>(in_frames) * kOutputRate / rate;
+    return static_cast<std::size_t>(std::llround(frames)) * kOutputChannels;
+}
+
+}  // namespace
+
+PcmResampler::PcmResampler(const PcmLayout& layout, std::size_t expected_in_frames)
     : layout_(layout),
-      frame_bytes_(static_cast<std::size_t>(layout.channels) * BytesPerSample(layout.coding)),
-      in_left_(in_frames) {
-    const double out_estimate = static_cast<double>(in_frames) * kOutputRate / layout.sample_rate;
-    wanted_ = static_cast<std::size_t>(std::llround(out_estimate)) * kOutputChannels;
+      frame_bytes_(static_cast<std::size_t>(layout.channels) * BytesPerSample(layout.coding)) {
     const bool eight_bit = layout.coding == SampleCoding::kU8;
     stream_ =
         SDL_NewAudioStream(eight_bit ? AUDIO_U8 : AUDIO_S16LSB, static_cast<Uint8>(layout.channels),
                            layout.sample_rate, AUDIO_S16SYS, kOutputChannels, kOutputRate);
     ok_ = stream_ != nullptr;
     if (ok_) {
-        samples_.reserve(wanted_);
+        samples_.reserve(std::min(OutputSamples(expected_in_frames, layout.sample_rate),
+                                  kMaxDecodedFrames * kOutputChannels));
     }
 }
 
@@ -121,13 +133,20 @@ void PcmResampler::PutCoded(const void* data, std::size_t size) {
     ok_ = ok_ && SDL_AudioStreamPut(stream_, data, static_cast<int>(size)) == 0;
 }
 
-void PcmResampler::Take() {
+void PcmResampler::Take(std::size_t limit) {
     std::int16_t block[4096];
     int got = 0;
-    while (ok_ && samples_.size() < wanted_ &&
+    while (ok_ && samples_.size() < limit &&
            (got = SDL_AudioStreamGet(stream_, block, sizeof(block))) > 0) {
-        const std::size_t n = std::min(static_cast<std::size_t>(got) / sizeof(std::int16_t),
-                                       wanted_ - samples_.size());
+        const std::size_t n =
+            std::min(static_cast<std::size_t>(got) / sizeof(std::int16_t), limit - samples_.size());
+        if (samples_.size() + n > samples_.capacity()) {
+            // Past the expected length: half as much again, not double, and never past the
+            // limit the caller holds the input to.
+            const std::size_t grown = std::min(samples_.capacity() + samples_.capacity() / 2,
+                                               kMaxDecodedFrames * kOutputChannels);
+            samples_.reserve(std::max(samples_.size() + n, grown));
+        }
         samples_.insert(samples_.end(), block, block + n);
     }
 }
@@ -135,9 +154,9 @@ void PcmResampler::Take() {
 void PcmResampler::Put(std::span<const std::uint8_t> bytes) {
     const auto channels = static_cast<std::size_t>(layout_.channels);
     const std::size_t sample_bytes = BytesPerSample(layout_.coding);
-    std::size_t frames = std::min(bytes.size() / frame_bytes_, in_left_);
-    in_left_ -= frames;
-    for (std::size_t at = 0; ok_ && frames > 0 && samples_.size() < wanted_;) {
+    std::size_t frames = bytes.size() / frame_bytes_;
+    in_frames_ += frames;
+    for (std::size_t at = 0; ok_ && frames > 0;) {
         const std::size_t n = std::min(kPieceFrames, frames);
         const std::uint8_t* piece = bytes.data() + at * frame_bytes_;
         if (layout_.coding == SampleCoding::kU8 || layout_.coding == SampleCoding::kS16) {
@@ -149,25 +168,33 @@ void PcmResampler::Put(std::span<const std::uint8_t> bytes) {
             }
             PutCoded(converted_.data(), converted_.size() * sizeof(std::int16_t));
         }
-        Take();
+        Take(SIZE_MAX);
         at += n;
         frames -= n;
     }
 }
 
 SoundPtr PcmResampler::Finish() {
-    if (ok_ && samples_.size() < wanted_) {
+    const std::size_t wanted = OutputSamples(in_frames_, layout_.sample_rate);
+    if (ok_ && samples_.size() < wanted) {
         const bool eight_bit = layout_.coding == SampleCoding::kU8;
-        const std::vector<std::uint8_t> silence(kResamplerTail *
-                                                    static_cast<std::size_t>(layout_.channels) *
+        const std::size_t tail =
+            kResamplerTail *
+            static_cast<std::size_t>((layout_.sample_rate + kOutputRate - 1) / kOutputRate);
+        const std::vector<std::uint8_t> silence(tail * static_cast<std::size_t>(layout_.channels) *
                                                     (eight_bit ? 1 : sizeof(std::int16_t)),
                                                 eight_bit ? 0x80 : 0);
         PutCoded(silence.data(), silence.size());
         ok_ = ok_ && SDL_AudioStreamFlush(stream_) == 0;
-        Take();
+        Take(wanted);
     }
     if (!ok_) {
-        samples_.clear();
+        samples_ = {};
+    } else if (samples_.size() > wanted) {
+        samples_.resize(wanted);
+    }
+    if (samples_.capacity() - samples_.size() > kUnusedReserve) {
+        samples_.shrink_to_fit();
     }
     return std::make_shared<const Sound>(std::move(samples_));
 }

@@ -33,29 +33,30 @@ struct PcmLayout {
 // True when in_frames at rate last longer than kMaxDecodedFrames at the output rate.
 bool OverOutputLimit(std::uint64_t in_frames, int rate);
 
-// PCM handed over in pieces and resampled as it comes, into an output reserved once for the
-// number of input frames announced at the start.
+// PCM handed over in pieces and resampled as it comes. The output is reserved once for the
+// number of input frames expected at the start, a hint: past it the output grows by half its
+// size at a time, and a reserve left largely unused is trimmed at the end.
 class PcmResampler {
   public:
-    // in_frames must be within the output limit.
-    PcmResampler(const PcmLayout& layout, std::size_t in_frames);
+    PcmResampler(const PcmLayout& layout, std::size_t expected_in_frames);
     ~PcmResampler();
     PcmResampler(const PcmResampler&) = delete;
     PcmResampler& operator=(const PcmResampler&) = delete;
 
-    // Whole frames; frames past the announced number are ignored.
+    // Whole frames.
     void Put(std::span<const std::uint8_t> bytes);
-    // The sound (empty when the resampler failed).
+    // The sound: as many output frames as the input frames last at the output rate (empty when
+    // the resampler failed).
     SoundPtr Finish();
 
   private:
     void PutCoded(const void* data, std::size_t size);
-    void Take();
+    // Output samples ready, up to `limit` in all.
+    void Take(std::size_t limit);
 
     PcmLayout layout_;
     std::size_t frame_bytes_ = 0;
-    std::size_t in_left_ = 0;
-    std::size_t wanted_ = 0;
+    std::uint64_t in_frames_ = 0;
     ::_SDL_AudioStream* stream_ = nullptr;
     bool ok_ = true;
     std::vector<std::int16_t> samples_;

@@ -1,0 +1,103 @@
+#include "audio/vorbis_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "audio/vorbis_setup.h"
+
+namespace platform::audio {
+namespace {
+
+// Frames asked of the decoder at a time.
+constexpr std::size_t kPieceFrames = 4096;
+
+}  // namespace
+
+OggVorbisReader::OggVorbisReader(std::span<const std::uint8_t> file, DecodeWatch* watch)
+    : file_(file), watch_(watch) {}
+
+OggVorbisReader::~OggVorbisReader() {
+    if (open_) {
+        ov_clear(&vf_);
+    }
+}
+
+LoadStatus OggVorbisReader::Open(PcmLayout* layout) {
+    if (!FindVorbisPages(file_, &stream_) || stream_.headers[0].empty()) {
+        return LoadStatus::kUndecodable;
+    }
+    VorbisSetup setup;
+    switch (CheckVorbisHeaders(stream_.headers, &setup)) {
+        case SetupCheck::kOk:
+            break;
+        case SetupCheck::kUndecodable:
+            return LoadStatus::kUndecodable;
+        case SetupCheck::kTooLarge:
+            return LoadStatus::kTooLarge;
+    }
+    if (!ValidLayout(setup.channels, static_cast<long>(setup.rate))) {
+        return LoadStatus::kUndecodable;
+    }
+    work_per_frame_ = audio::WorkPerFrame(setup);
+    if (watch_ != nullptr) {
+        watch_->LibraryOpened();
+    }
+    // Not seekable: the stream is read once from the start.
+    pages_ = stream_.Pages(file_);
+    const ov_callbacks callbacks = {&Read, nullptr, nullptr, nullptr};
+    if (ov_open_callbacks(this, &vf_, nullptr, 0, callbacks) != 0) {
+        return LoadStatus::kUndecodable;
+    }
+    open_ = true;
+    const vorbis_info* info = ov_info(&vf_, -1);
+    if (info == nullptr || info->channels != setup.channels || info->rate != setup.rate) {
+        return LoadStatus::kUndecodable;
+    }
+    layout_ = {SampleCoding::kS16, info->channels, static_cast<int>(info->rate)};
+    buffer_.resize(kPieceFrames * static_cast<std::size_t>(info->channels) * 2);
+    *layout = layout_;
+    return LoadStatus::kOk;
+}
+
+std::uint64_t OggVorbisReader::DeclaredFrames() const {
+    return stream_.declared_frames > 0 ? static_cast<std::uint64_t>(stream_.declared_frames) : 0;
+}
+
+Piece OggVorbisReader::Next(std::span<const std::uint8_t>* piece) {
+    for (;;) {
+        int link = 0;
+        const long got = ov_read(&vf_, reinterpret_cast<char*>(buffer_.data()),
+                                 static_cast<int>(buffer_.size()), 0, 2, 1, &link);
+        if (got == OV_HOLE) {
+            continue;  // a gap in the pages: decoding goes on after it
+        }
+        if (got < 0) {
+            return Piece::kFailed;
+        }
+        if (got == 0) {
+            return Piece::kEnd;
+        }
+        *piece = std::span(buffer_.data(), static_cast<std::size_t>(got));
+        return Piece::kData;
+    }
+}
+
+std::size_t OggVorbisReader::Read(void* to, std::size_t size, std::size_t count, void* source) {
+    auto* self = static_cast<OggVorbisReader*>(source);
+    auto* out = static_cast<std::uint8_t*>(to);
+    const std::size_t want = size * count;
+    std::size_t done = 0;
+    OggPage page;
+    while (done < want && (!self->page_.empty() || self->pages_.Next(&page))) {
+        if (self->page_.empty()) {
+            self->page_ = page.bytes;
+        }
+        const std::size_t n = std::min(want - done, self->page_.size());
+        std::memcpy(out + done, self->page_.data(), n);
+        done += n;
+        self->page_ = self->page_.subspan(n);
+    }
+    return size == 0 ? 0 : done / size;
+}
+
+}  // namespace platform::audio
