@@ -127,6 +127,11 @@ TEST_F(TirowanOnX, AnswersNoShowsTheTitleStartsARoundAndQuitsWithEscape) {
     // next waits until the picture shows the bomb under the pointer, however slow the game runs.
     ASSERT_TRUE(MovePointer(game, 320, 240));
     Shell("xdotool mousedown 1");
+    // The press is taken where it happened only by a step that runs before the pointer moves on:
+    // a step that first sees the button with the pointer already one step away grabs the bomb
+    // with that offset, and it then keeps its distance from the pointer. A person's press also
+    // lasts some frames before the hand moves.
+    std::this_thread::sleep_for(300ms);
     Screenshot held;
     bool following = true;
     for (int step = 1; step <= 6 && following; ++step) {
