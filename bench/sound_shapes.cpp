@@ -20,6 +20,8 @@
 
 namespace {
 
+using audio_test::Book;
+using audio_test::Books;
 using audio_test::VorbisBook;
 using audio_test::VorbisFloor;
 using audio_test::VorbisResidue;
@@ -30,21 +32,6 @@ std::filesystem::path g_dir;
 void Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     audio_test::WriteFile(g_dir / name, bytes);
     std::printf("%-34s %9zu bytes\n", name.c_str(), bytes.size());
-}
-
-VorbisBook Book(std::uint32_t entries, int length, std::uint32_t dim = 1, int maptype = 0) {
-    VorbisBook book;
-    book.entries = entries;
-    book.length = length;
-    book.dim = dim;
-    book.maptype = maptype;
-    return book;
-}
-
-VorbisSetupShape Books(int count, int length) {
-    VorbisSetupShape shape;
-    shape.books.assign(static_cast<std::size_t>(count), Book(1u << length, length));
-    return shape;
 }
 
 VorbisSetupShape EightChannels() {

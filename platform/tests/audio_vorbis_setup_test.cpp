@@ -23,27 +23,12 @@ namespace {
 
 using namespace platform;
 using namespace platform::audio;
+using audio_test::Book;
+using audio_test::Books;
 using audio_test::DecodeRecord;
 using audio_test::VorbisBook;
 using audio_test::VorbisResidue;
 using audio_test::VorbisSetupShape;
-
-VorbisBook Book(std::uint32_t entries, int length, std::uint32_t dim = 1, int maptype = 0) {
-    VorbisBook book;
-    book.entries = entries;
-    book.length = length;
-    book.dim = dim;
-    book.maptype = maptype;
-    return book;
-}
-
-// `count` books of 2^length entries, every codeword `length` bits: a complete code declared in
-// a dozen bytes each.
-VorbisSetupShape Books(int count, int length) {
-    VorbisSetupShape shape;
-    shape.books.assign(static_cast<std::size_t>(count), Book(1u << length, length));
-    return shape;
-}
 
 // Residues whose group book (book 1: 2^8 entries of 8 dimensions) makes 2^8 partition patterns
 // each.

@@ -12,52 +12,19 @@
 #include <string>
 #include <vector>
 
-#include "../src/sdl/lost_windows.h"
 #include "x_tools.h"
 
 // Last: Xlib's macros would clash with the declarations above.
-#include <SDL_syswm.h>
+#include "x_error_cases.h"
 
 namespace {
 
 namespace xtest = platform::xtest;
-
-std::vector<XErrorEvent> g_passed;  // what reached the handler there before SDL's first start
-
-int Recorder(Display* /*display*/, XErrorEvent* error) {
-    g_passed.push_back(*error);
-    return 0;
-}
-
-// A hidden window made and tracked as the host makes its windows.
-SDL_Window* TrackedWindow() {
-    SDL_Window* window = SDL_CreateWindow("tracked", 0, 0, 64, 48, SDL_WINDOW_HIDDEN);
-    if (window != nullptr) {
-        platform::sdl::TrackWindow(window);
-    }
-    return window;
-}
-
-Window XWindowOf(SDL_Window* window, Display** display = nullptr) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE) {
-        return 0;
-    }
-    if (display != nullptr) {
-        *display = info.info.x11.display;
-    }
-    return info.info.x11.window;
-}
-
-// Destroys `window` through a connection of its own, as another program would.
-void DestroyFromOutside(Window window) {
-    Display* other = XOpenDisplay(nullptr);
-    ASSERT_NE(other, nullptr);
-    XDestroyWindow(other, window);
-    XSync(other, False);
-    XCloseDisplay(other);
-}
+using games_test::DestroyFromOutside;
+using games_test::PassedErrors;
+using games_test::RecordError;
+using games_test::TrackedWindow;
+using games_test::XWindowOf;
 
 // Raises errors on SDL's connection while video runs and the host watches: those about a tracked
 // window destroyed from outside are taken in, every other one reaches the recorder once.
@@ -79,49 +46,32 @@ void CheckErrors() {
     XFreePixmap(display, freed);
     XSync(display, False);
     DestroyFromOutside(lost_id);
-    ASSERT_TRUE(g_passed.empty());
+    ASSERT_TRUE(PassedErrors().empty());
 
-    struct Case {
-        const char* what;
-        std::function<void()> request;
-        int passed_code;  // the error the recorder gets once; 0: none
-        XID resource;
-    } cases[] = {
-        {"a tracked window destroyed from outside", [&] { XMapWindow(display, lost_id); }, 0, 0},
-        {"a stale window", [&] { XMapWindow(display, stale); }, BadWindow, stale},
-        {"a freed pixmap", [&] { XFreePixmap(display, freed); }, BadPixmap, freed},
-        {"the focus on a tracked window not known lost (unmapped)",
-         [&] { XSetInputFocus(display, kept_id, RevertToNone, CurrentTime); }, BadMatch, kept_id},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        g_passed.clear();
-        c.request();
-        XSync(display, False);
-        if (c.passed_code == 0) {
-            EXPECT_TRUE(g_passed.empty());
-            continue;
-        }
-        EXPECT_EQ(g_passed.size(), 1u);
-        if (!g_passed.empty()) {
-            EXPECT_EQ(g_passed[0].error_code, c.passed_code);
-            EXPECT_EQ(g_passed[0].resourceid, c.resource);
-        }
-    }
+    games_test::ExpectPassedOnOnce(
+        display, {
+                     {"a tracked window destroyed from outside",
+                      [&] { XMapWindow(display, lost_id); }, 0, 0},
+                     {"a stale window", [&] { XMapWindow(display, stale); }, BadWindow, stale},
+                     {"a freed pixmap", [&] { XFreePixmap(display, freed); }, BadPixmap, freed},
+                     {"the focus on a tracked window not known lost (unmapped)",
+                      [&] { XSetInputFocus(display, kept_id, RevertToNone, CurrentTime); },
+                      BadMatch, kept_id},
+                 });
     EXPECT_TRUE(platform::sdl::WindowLost(lost));
     EXPECT_FALSE(platform::sdl::WindowLost(kept));
 
-    g_passed.clear();
+    PassedErrors().clear();
     platform::sdl::DestroyWindow(lost);
     platform::sdl::DestroyWindow(kept);
-    EXPECT_TRUE(g_passed.empty()) << "destroying the windows passed on an error";
+    EXPECT_TRUE(PassedErrors().empty()) << "destroying the windows passed on an error";
 }
 
 TEST(LostWindowsAcrossVideoStarts, ErrorsAreTakenInOrPassedOnOnceOnEveryStart) {
     if (const std::string missing = xtest::MissingXTools(); !missing.empty()) {
         GTEST_SKIP() << missing;
     }
-    XSetErrorHandler(Recorder);  // before SDL's first start
+    XSetErrorHandler(RecordError);  // before SDL's first start
 
     // Started and ended as the host and the message box start and end video.
     struct Round {
@@ -161,9 +111,9 @@ TEST(LostWindowsAcrossVideoStarts, ErrorsAreTakenInOrPassedOnOnceOnEveryStart) {
         round.end();
         ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
         // Neither ours nor SDL's is left in place to pass errors into the ended video.
-        g_passed.clear();
-        const XErrorHandler left = XSetErrorHandler(Recorder);
-        EXPECT_TRUE(left == Recorder) << "video ended leaving another handler in place";
+        PassedErrors().clear();
+        const XErrorHandler left = XSetErrorHandler(RecordError);
+        EXPECT_TRUE(left == RecordError) << "video ended leaving another handler in place";
     }
 }
 

@@ -82,6 +82,23 @@ struct VorbisSetupShape {
     std::vector<bool> modes = {false, true};  // block flag of each mode: short, long
 };
 
+inline VorbisBook Book(std::uint32_t entries, int length, std::uint32_t dim = 1, int maptype = 0) {
+    VorbisBook book;
+    book.entries = entries;
+    book.length = length;
+    book.dim = dim;
+    book.maptype = maptype;
+    return book;
+}
+
+// `count` books of 2^length entries, every codeword `length` bits: a complete code declared in
+// a dozen bytes each.
+inline VorbisSetupShape Books(int count, int length) {
+    VorbisSetupShape shape;
+    shape.books.assign(static_cast<std::size_t>(count), Book(1u << length, length));
+    return shape;
+}
+
 // The largest v with v^dim <= entries (none for no dimension).
 inline std::uint64_t LatticeValues(std::uint64_t entries, std::uint64_t dim) {
     if (dim == 0 || entries == 0) {
