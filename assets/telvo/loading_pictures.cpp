@@ -28,7 +28,7 @@ void DrawLoading(Canvas& c) {
     const char* const keys[][2] = {{"Arrows", "move"},
                                    {"Z", "shoot / confirm"},
                                    {"X", "bomb"},
-                                   {"Shift", "Zozi's weapon"},
+                                   {"Shift", "switch weapon"},
                                    {"Esc", "quit"}};
     int y = 275;
     for (const auto& key : keys) {

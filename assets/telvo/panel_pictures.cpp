@@ -37,7 +37,7 @@ void DrawStatusBar(Canvas& c) {
     const char* const keys[][2] = {{"Arrows", "move"},
                                    {"Z", "shoot"},
                                    {"X", "bomb"},
-                                   {"Shift", "Zozi's flame"},
+                                   {"Shift", "rapid flame"},
                                    {"Esc", "quit"}};
     int y = 190;
     for (const auto& key : keys) {
