@@ -8,23 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "own_memory.h"
 #include "platform/fs.h"
-
-namespace {
-
-// VmHWM: the peak resident set so far, in kB.
-long PeakKilobytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::stol(line.substr(6));
-        }
-    }
-    return -1;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -40,7 +25,7 @@ int main(int argc, char** argv) {
     std::ofstream(path, std::ios::binary) << contents;
     contents[0] = 's';
 
-    const long peak_before = PeakKilobytes();
+    const long peak_before = bench::OwnStatusKilobytes("VmHWM");
     std::vector<double> ms;
     for (int i = 0; i < saves; ++i) {
         const auto start = std::chrono::steady_clock::now();
@@ -52,7 +37,7 @@ int main(int argc, char** argv) {
                 .count());
         if (i == 0) {
             std::printf("peak resident memory grew %ld kB in the first save\n",
-                        PeakKilobytes() - peak_before);
+                        bench::OwnStatusKilobytes("VmHWM") - peak_before);
         }
     }
     std::sort(ms.begin(), ms.end());

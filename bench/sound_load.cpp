@@ -4,26 +4,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 
+#include "own_memory.h"
 #include "platform/audio/output.h"
 #include "platform/audio/sound.h"
-
-namespace {
-
-long ResidentKilobytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::stol(line.substr(6));
-        }
-    }
-    return -1;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     using namespace platform::audio;
@@ -34,7 +19,7 @@ int main(int argc, char** argv) {
     const bool silent = argc > 2 && std::strcmp(argv[2], "silent") == 0;
     SelectBackend(silent ? Backend::kSilent : Backend::kSdl);
     std::printf("back end: %s\n", ActiveBackend() == Backend::kSdl ? "sdl" : "silent");
-    const long before = ResidentKilobytes();
+    const long before = bench::OwnStatusKilobytes("VmRSS");
     const auto start = std::chrono::steady_clock::now();
     SoundPtr sound;
     const LoadStatus status = LoadSoundFile(argv[1], &sound);
@@ -42,9 +27,9 @@ int main(int argc, char** argv) {
     // A failure is said on stderr by the loader.
     std::printf("%s: %.3f s, %.1f s of sound, RSS %ld kB before, %ld kB after\n",
                 status == LoadStatus::kOk ? "loaded" : "not loaded", took.count(),
-                sound ? sound->Seconds() : 0.0, before, ResidentKilobytes());
+                sound ? sound->Seconds() : 0.0, before, bench::OwnStatusKilobytes("VmRSS"));
     sound.reset();
-    std::printf("RSS %ld kB once the sound is released\n", ResidentKilobytes());
+    std::printf("RSS %ld kB once the sound is released\n", bench::OwnStatusKilobytes("VmRSS"));
     CloseOutput();
     return status == LoadStatus::kOk ? 0 : 1;
 }
