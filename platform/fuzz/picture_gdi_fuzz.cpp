@@ -1,8 +1,8 @@
 // libFuzzer entry: a picture through the GDI bitmap loaders as the games use them: a program
 // resource (LoadBitmap, LoadImage stretched to a size from the input's first bytes) and a file
 // (LoadImage from a file), then selected into a memory context and copied. A bitmap comes back
-// exactly when the decoder reads the picture, at the picture's (or the asked) size, with the
-// picture's colours.
+// exactly when the decoder reads the picture (and, stretched, when the asked size is within the
+// pixel limit), at the picture's (or the asked) size, with the picture's colours.
 #include <cstdlib>
 
 #include "fuzz_input.h"
@@ -81,14 +81,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (loaded != nullptr) {
         CheckAndFree(loaded, picture.width, picture.height, own);
     }
+    // A stretch to more pixels than the limit is refused like a picture that large.
+    const int w = stretch_w > 0 ? stretch_w : picture.width;
+    const int h = stretch_h > 0 ? stretch_h : picture.height;
+    const bool stretch_fits = static_cast<std::int64_t>(w) * h <= image::PixelLimit();
     const ObjectHandle stretched =
         LoadImage(nullptr, "FUZZ", kImageBitmap, stretch_w, stretch_h, 0);
-    if ((stretched != nullptr) != decodes) {
+    if ((stretched != nullptr) != (decodes && stretch_fits)) {
         std::abort();
     }
     if (stretched != nullptr) {
-        const int w = stretch_w > 0 ? stretch_w : picture.width;
-        const int h = stretch_h > 0 ? stretch_h : picture.height;
         // Nearest pixel: the stretched picture's pixel (x, y) comes from (x·pw/w, y·ph/h).
         CheckAndFree(stretched, w, h, [&](int x, int y) {
             return own(static_cast<int>(static_cast<std::int64_t>(x) * picture.width / w),
