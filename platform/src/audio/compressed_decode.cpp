@@ -1,20 +1,14 @@
 #include "audio/compressed_decode.h"
 
 #include <algorithm>
-#include <string_view>
 
+#include "audio/bytes.h"
 #include "audio/mp3_reader.h"
 #include "audio/pcm_stream.h"
 #include "audio/vorbis_reader.h"
 
 namespace platform::audio {
 namespace {
-
-bool StartsWith(std::span<const std::uint8_t> file, std::string_view magic) {
-    return file.size() >= magic.size() &&
-           std::equal(magic.begin(), magic.end(), file.begin(),
-                      [](char c, std::uint8_t b) { return static_cast<std::uint8_t>(c) == b; });
-}
 
 // Decodes the stream once, each piece converted as it comes and counted against the limits.
 template <typename Reader>
@@ -57,10 +51,6 @@ LoadStatus DecodeInOnePass(std::span<const std::uint8_t> file, SoundPtr* out, De
 }
 
 }  // namespace
-
-bool ValidLayout(int channels, long rate) {
-    return channels >= 1 && channels <= 8 && rate >= 1000 && rate <= 192000;
-}
 
 bool IsOgg(std::span<const std::uint8_t> file) {
     return StartsWith(file, "OggS");

@@ -1,6 +1,6 @@
 #pragma once
-// What the compressed readers share: the pieces they hand over, and the watch a test may put
-// on a decode.
+// What the compressed readers share: the pieces they hand over and their size, and the watch a
+// test may put on a decode.
 #include <cstddef>
 #include <cstdint>
 
@@ -9,8 +9,8 @@ namespace platform::audio {
 // One step of a reader: a piece of 16-bit little-endian interleaved frames, the end, or damage.
 enum class Piece { kData, kEnd, kFailed };
 
-// Channels 1..8 at 1000..192000 Hz.
-bool ValidLayout(int channels, long rate);
+// Frames a reader asks of its decoder at a time.
+inline constexpr std::size_t kPieceFrames = 4096;
 
 // What a decode shows of its course: the library decoder opened on the stream (after our own
 // checks of the file), and each piece of frames at the stream's own rate as it is decoded, with

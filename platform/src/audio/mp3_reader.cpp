@@ -8,8 +8,6 @@
 namespace platform::audio {
 namespace {
 
-// Frames asked of the decoder at a time.
-constexpr std::size_t kPieceFrames = 4096;
 // Bytes handed to the decoder at a time.
 constexpr std::size_t kFeedBytes = 64 * 1024;
 

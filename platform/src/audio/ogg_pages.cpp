@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "audio/bytes.h"
+
 namespace platform::audio {
 namespace {
 
@@ -36,16 +38,8 @@ std::uint32_t PageChecksum(std::span<const std::uint8_t> page) {
     return crc;
 }
 
-std::uint32_t Le32(const std::uint8_t* p) {
-    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-           std::uint32_t{p[3]} << 24;
-}
-
 bool IsVorbisIdentification(std::span<const std::uint8_t> packet) {
-    constexpr std::string_view kMagic("\x01vorbis", 7);
-    return packet.size() >= kMagic.size() &&
-           std::equal(kMagic.begin(), kMagic.end(), packet.begin(),
-                      [](char c, std::uint8_t b) { return static_cast<std::uint8_t>(c) == b; });
+    return StartsWith(packet, std::string_view("\x01vorbis", 7));
 }
 
 // Packets out of consecutive pages of one logical stream, joined as libogg joins them: a page

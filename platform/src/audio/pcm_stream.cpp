@@ -94,6 +94,10 @@ std::size_t BytesPerSample(SampleCoding coding) {
     return 1;
 }
 
+bool ValidLayout(int channels, long rate) {
+    return channels >= 1 && channels <= 8 && rate >= 1000 && rate <= 192000;
+}
+
 bool OverOutputLimit(std::uint64_t in_frames, int rate) {
     return static_cast<double>(in_frames) * kOutputRate / rate >
            static_cast<double>(kMaxDecodedFrames);

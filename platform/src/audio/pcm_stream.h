@@ -21,14 +21,17 @@ enum class SampleCoding { kU8, kS16, kS24, kS32, kF32, kALaw, kMuLaw };
 
 std::size_t BytesPerSample(SampleCoding coding);
 
-// Interleaved little-endian samples; channels 1..8 and rate 1000..192000 Hz are the caller's
-// to check.
+// Interleaved little-endian samples; channels 1..8 and rate 1000..192000 Hz (ValidLayout) are
+// the caller's to check.
 struct PcmLayout {
     SampleCoding coding = SampleCoding::kS16;
     int channels = 1;
     int sample_rate = 22050;
     bool operator==(const PcmLayout&) const = default;
 };
+
+// The layouts a sound may have: channels 1..8 at 1000..192000 Hz.
+bool ValidLayout(int channels, long rate);
 
 // True when in_frames at rate last longer than kMaxDecodedFrames at the output rate.
 bool OverOutputLimit(std::uint64_t in_frames, int rate);

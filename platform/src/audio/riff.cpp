@@ -3,17 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "audio/bytes.h"
+
 namespace platform::audio {
 namespace {
-
-std::uint32_t Le32(const std::uint8_t* p) {
-    return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
-           (std::uint32_t{p[3]} << 24);
-}
-
-std::uint16_t Le16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
 
 bool IdIs(const std::uint8_t* p, std::string_view four_cc) {
     return four_cc.size() == 4 && std::memcmp(p, four_cc.data(), 4) == 0;

@@ -1,7 +1,6 @@
 #include "platform/audio/sound.h"
 
-#include <algorithm>
-
+#include "audio/bytes.h"
 #include "audio/compressed_decode.h"
 #include "audio/pcm_stream.h"
 #include "audio/wave_decode.h"
@@ -12,14 +11,8 @@ namespace platform::audio {
 namespace {
 
 bool ValidPcm(const PcmFormat& f) {
-    return f.channels >= 1 && f.channels <= 8 && f.sample_rate >= 1000 && f.sample_rate <= 192000 &&
+    return ValidLayout(f.channels, f.sample_rate) &&
            (f.bits_per_sample == 8 || f.bits_per_sample == 16);
-}
-
-bool StartsWith(std::span<const std::uint8_t> file, std::string_view magic) {
-    return file.size() >= magic.size() &&
-           std::equal(magic.begin(), magic.end(), file.begin(),
-                      [](char c, std::uint8_t b) { return static_cast<std::uint8_t>(c) == b; });
 }
 
 }  // namespace

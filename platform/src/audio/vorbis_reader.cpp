@@ -6,12 +6,6 @@
 #include "audio/vorbis_setup.h"
 
 namespace platform::audio {
-namespace {
-
-// Frames asked of the decoder at a time.
-constexpr std::size_t kPieceFrames = 4096;
-
-}  // namespace
 
 OggVorbisReader::OggVorbisReader(std::span<const std::uint8_t> file, DecodeWatch* watch)
     : file_(file), watch_(watch) {}

@@ -71,8 +71,7 @@ LoadStatus DecodeWave(std::span<const std::uint8_t> file, SoundPtr* out) {
     }
     const WaveFormat& f = wave->format;
     const auto coding = CodingOf(f);
-    if (!coding || f.channels < 1 || f.channels > 8 || f.samples_per_second < 1000 ||
-        f.samples_per_second > 192000) {
+    if (!coding || !ValidLayout(f.channels, static_cast<long>(f.samples_per_second))) {
         return LoadStatus::kUndecodable;
     }
     return ResampleToOutput({*coding, f.channels, static_cast<int>(f.samples_per_second)},
