@@ -72,8 +72,9 @@ bool WriteProfileValues(std::string_view section,
 void SetProfileValues(std::string* contents, std::string_view section,
                       const std::vector<std::pair<std::string, std::string>>& entries);
 
-// The lookup behind the readers, on file contents already in memory (for the fuzz target).
-// Returns false when the section or key is missing; value is the trimmed text.
+// One key looked up in one pass over contents in memory, the way the writers find the line they
+// replace; the fuzz targets check ProfileFile's reading against it. Returns false when the
+// section or key is missing; value is the trimmed text.
 bool FindProfileValue(std::string_view contents, std::string_view section, std::string_view key,
                       std::string* value);
 
