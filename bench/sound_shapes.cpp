@@ -43,6 +43,27 @@ VorbisSetupShape EightChannels() {
     return shape;
 }
 
+// Eight channels at 192 kHz drawing a floor 0 curve of the largest order on every channel of
+// every block, each coefficient vector one bit (a single-entry book of 255 dimensions).
+VorbisSetupShape FloorZeroCurves() {
+    VorbisSetupShape shape = EightChannels();
+    shape.books.push_back(Book(1, 1, 255, 1));
+    VorbisFloor floor0;
+    floor0.type = 0;
+    floor0.order = 255;
+    floor0.books = {1};
+    shape.floors = {floor0};
+    return shape;
+}
+
+// Eight channels at 192 kHz with the most coupling steps the bound allows in every block: as
+// many as the channels.
+VorbisSetupShape CoupledEightChannels() {
+    VorbisSetupShape shape = EightChannels();
+    shape.coupling_steps = 8;
+    return shape;
+}
+
 // Layer III frames whose side information and main data are all zero: silence.
 std::vector<std::uint8_t> SilentFrames(std::vector<std::uint8_t> header, std::size_t frame_bytes,
                                        std::size_t total) {
@@ -97,19 +118,12 @@ void WriteWorstCases() {
     // many as 64 KB hold (past the budget), and short blocks.
     Write("worst_budget_long_blocks_64k.ogg",
           audio_test::VorbisStream(EightChannels(), 20000, 1, 250));
-    VorbisSetupShape short_blocks = EightChannels();
-    Write("worst_short_blocks_64k.ogg", audio_test::VorbisStream(short_blocks, 20000, 0, 250));
-    // Floor 0 curves of the largest order on every channel of every block, each coefficient
-    // vector one bit (a single-entry book of 255 dimensions).
-    VorbisSetupShape lsp = EightChannels();
-    lsp.books.push_back(Book(1, 1, 255, 1));
-    floor0.books = {1};
-    lsp.floors = {floor0};
-    Write("worst_floor0_curves_64k.ogg", audio_test::VorbisStream(lsp, 6000, 1, 60, true));
-    // The most coupling steps the bound allows in every block: as many as the channels.
-    VorbisSetupShape coupled = EightChannels();
-    coupled.coupling_steps = 8;
-    Write("worst_coupling_64k.ogg", audio_test::VorbisStream(coupled, 20000, 1, 250));
+    Write("worst_short_blocks_64k.ogg", audio_test::VorbisStream(EightChannels(), 20000, 0, 250));
+    VorbisSetupShape curves = FloorZeroCurves();
+    curves.floors[0].bark_map = 65535;  // the largest map costs the most work a block
+    Write("worst_floor0_curves_64k.ogg", audio_test::VorbisStream(curves, 6000, 1, 60, true));
+    Write("worst_coupling_64k.ogg",
+          audio_test::VorbisStream(CoupledEightChannels(), 20000, 1, 250));
     VorbisSetupShape coupled_stereo;
     coupled_stereo.channels = 2;
     coupled_stereo.rate = 48000;
@@ -167,17 +181,8 @@ void WriteSeeds() {
           audio_test::VorbisStream(EightChannels(), 120, 1, 250));
     Write("vorbis_8ch_192khz_short_blocks.ogg",
           audio_test::VorbisStream(EightChannels(), 120, 0, 250));
-    VorbisSetupShape lsp = EightChannels();
-    lsp.books.push_back(Book(1, 1, 255, 1));
-    VorbisFloor floor0;
-    floor0.type = 0;
-    floor0.order = 255;
-    floor0.books = {1};
-    lsp.floors = {floor0};
-    Write("vorbis_floor0_curves.ogg", audio_test::VorbisStream(lsp, 20, 1, 60, true));
-    VorbisSetupShape coupled = EightChannels();
-    coupled.coupling_steps = 8;
-    Write("vorbis_coupled.ogg", audio_test::VorbisStream(coupled, 40, 1, 250));
+    Write("vorbis_floor0_curves.ogg", audio_test::VorbisStream(FloorZeroCurves(), 20, 1, 60, true));
+    Write("vorbis_coupled.ogg", audio_test::VorbisStream(CoupledEightChannels(), 40, 1, 250));
     Write("vorbis_q4_44khz_stereo.ogg", audio_test::EncodeVorbisTone(2, 44100, 0.05, 0.4f));
 }
 
