@@ -1,26 +1,19 @@
 #pragma once
 // Test fixtures' container: packets laid out in Ogg pages with their checksums.
+#include <ogg/ogg.h>
+
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <span>
 #include <vector>
 
 namespace audio_test {
 
-// Ogg's page checksum: CRC-32, polynomial 0x04C11DB7, not reflected, over the page with its
-// checksum field zero; written into the field.
+// Writes the checksum of a whole page (header, lacing and body) into its field, by libogg.
 inline void SetOggChecksum(std::uint8_t* page, std::size_t size) {
-    std::memset(page + 22, 0, 4);
-    std::uint32_t crc = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc ^= std::uint32_t{page[i]} << 24;
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc & 0x80000000u) != 0 ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
-        }
-    }
-    for (int i = 0; i < 4; ++i) {
-        page[22 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
-    }
+    const std::size_t header = 27 + std::size_t{page[26]};
+    ogg_page og{page, static_cast<long>(header), page + header, static_cast<long>(size - header)};
+    ogg_page_checksum_set(&og);
 }
 
 // One logical stream's pages. Packets go onto the page being built; a page that reaches 255
