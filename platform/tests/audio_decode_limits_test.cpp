@@ -184,8 +184,8 @@ class DecodeOnBothBackEnds : public ::testing::TestWithParam<Backend> {
         g_largest = 0;
         g_counting = true;
         const LoadStatus status = watch == nullptr ? DecodeSound(bytes, sound)
-                                  : IsOgg(bytes)   ? DecodeOggVorbis(bytes, sound, watch)
-                                                   : DecodeMp3(bytes, sound, watch);
+                                  : IsOgg(bytes)   ? DecodeOggVorbis(bytes, sound, watch).status
+                                                   : DecodeMp3(bytes, sound, watch).status;
         g_counting = false;
         return status;
     }

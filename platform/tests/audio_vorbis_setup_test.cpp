@@ -225,7 +225,7 @@ TEST_F(VorbisDecode, SetUpsPastTheBoundsAreRefusedBeforeTheLibraryIsOpened) {
         const std::vector<std::uint8_t> file = audio_test::VorbisStream(c.shape, 40);
         SoundPtr sound;
         DecodeRecord watch;
-        const LoadStatus status = DecodeOggVorbis(file, &sound, &watch);
+        const LoadStatus status = DecodeOggVorbis(file, &sound, &watch).status;
         if (c.expected == SetupCheck::kOk) {
             // 39 long blocks after the first, half a block each
             const std::uint64_t frames = 39u * (1u << c.shape.long_bits) / 2;

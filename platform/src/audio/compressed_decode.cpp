@@ -12,11 +12,10 @@ namespace {
 
 // Decodes the stream once, each piece converted as it comes and counted against the limits.
 template <typename Reader>
-LoadStatus DecodeInOnePass(std::span<const std::uint8_t> file, SoundPtr* out, DecodeWatch* watch) {
+Decoded DecodeInOnePass(std::span<const std::uint8_t> file, SoundPtr* out, DecodeWatch* watch) {
     Reader reader(file, watch);
     PcmLayout layout;
-    const LoadStatus opened = reader.Open(&layout);
-    if (opened != LoadStatus::kOk) {
+    if (const Decoded opened = reader.Open(&layout); !opened.ok()) {
         return opened;
     }
     const std::uint64_t work_per_frame = reader.WorkPerFrame();
@@ -37,17 +36,19 @@ LoadStatus DecodeInOnePass(std::span<const std::uint8_t> file, SoundPtr* out, De
         if (watch != nullptr) {
             watch->Decoded(n, n * work_per_frame);
         }
-        if (OverOutputLimit(frames, layout.sample_rate) ||
-            frames * work_per_frame > kMaxDecodeWork) {
-            return LoadStatus::kTooLarge;
+        if (OverOutputLimit(frames, layout.sample_rate)) {
+            return kLongerThanLimit;
+        }
+        if (frames * work_per_frame > kMaxDecodeWork) {
+            return kOverWorkBudget;
         }
         resampler.Put(piece);
     }
     if (result == Piece::kFailed && frames == 0) {
-        return LoadStatus::kUndecodable;
+        return kNotDecodable;
     }
     *out = resampler.Finish();
-    return LoadStatus::kOk;
+    return kLoaded;
 }
 
 }  // namespace
@@ -70,11 +71,11 @@ bool IsMp3(std::span<const std::uint8_t> file) {
     return version != 1 && layer == 1 && bitrate != 0 && bitrate != 15 && rate != 3;
 }
 
-LoadStatus DecodeOggVorbis(std::span<const std::uint8_t> file, SoundPtr* out, DecodeWatch* watch) {
+Decoded DecodeOggVorbis(std::span<const std::uint8_t> file, SoundPtr* out, DecodeWatch* watch) {
     return DecodeInOnePass<OggVorbisReader>(file, out, watch);
 }
 
-LoadStatus DecodeMp3(std::span<const std::uint8_t> file, SoundPtr* out, DecodeWatch* watch) {
+Decoded DecodeMp3(std::span<const std::uint8_t> file, SoundPtr* out, DecodeWatch* watch) {
     return DecodeInOnePass<Mp3Reader>(file, out, watch);
 }
 

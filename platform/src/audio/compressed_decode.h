@@ -8,6 +8,7 @@
 #include <span>
 
 #include "audio/decode_reader.h"
+#include "audio/decoded.h"
 #include "platform/audio/sound.h"
 
 namespace platform::audio {
@@ -27,9 +28,8 @@ bool IsMp3(std::span<const std::uint8_t> file);
 // minutes at the output rate or the work budget. Only the first Vorbis logical stream of a file
 // is read. A stream that is damaged, or changes its channels or rate, after its first frames
 // ends there.
-LoadStatus DecodeOggVorbis(std::span<const std::uint8_t> file, SoundPtr* out,
-                           DecodeWatch* watch = nullptr);
-LoadStatus DecodeMp3(std::span<const std::uint8_t> file, SoundPtr* out,
-                     DecodeWatch* watch = nullptr);
+Decoded DecodeOggVorbis(std::span<const std::uint8_t> file, SoundPtr* out,
+                        DecodeWatch* watch = nullptr);
+Decoded DecodeMp3(std::span<const std::uint8_t> file, SoundPtr* out, DecodeWatch* watch = nullptr);
 
 }  // namespace platform::audio

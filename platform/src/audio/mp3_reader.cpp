@@ -25,13 +25,13 @@ Mp3Reader::~Mp3Reader() {
     }
 }
 
-LoadStatus Mp3Reader::Open(PcmLayout* layout) {
+Decoded Mp3Reader::Open(PcmLayout* layout) {
     if (watch_ != nullptr) {
         watch_->LibraryOpened();
     }
     handle_ = mpg123_new(nullptr, nullptr);
     if (handle_ == nullptr) {
-        return LoadStatus::kUndecodable;
+        return kNotDecodable;
     }
     // Tags are skipped unread.
     mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_SKIP_ID3V2, 0);
@@ -45,7 +45,7 @@ LoadStatus Mp3Reader::Open(PcmLayout* layout) {
     }
     if (mpg123_open_feed(handle_) != MPG123_OK ||
         mpg123_set_filesize(handle_, static_cast<off_t>(file_.size())) != MPG123_OK) {
-        return LoadStatus::kUndecodable;
+        return kNotDecodable;
     }
     // The format of the first frame, before any sample is taken.
     std::size_t done = 0;
@@ -55,15 +55,15 @@ LoadStatus Mp3Reader::Open(PcmLayout* layout) {
             break;
         }
         if (result != MPG123_NEED_MORE || !Feed()) {
-            return LoadStatus::kUndecodable;
+            return kNotDecodable;
         }
     }
     if (!CurrentLayout(&layout_)) {
-        return LoadStatus::kUndecodable;
+        return kNotDecodable;
     }
     buffer_.resize(kPieceFrames * static_cast<std::size_t>(layout_.channels) * 2);
     *layout = layout_;
-    return LoadStatus::kOk;
+    return kLoaded;
 }
 
 std::uint64_t Mp3Reader::DeclaredFrames() const {

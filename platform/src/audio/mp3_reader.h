@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "audio/decode_reader.h"
+#include "audio/decoded.h"
 #include "audio/pcm_stream.h"
 #include "platform/audio/sound.h"
 
@@ -21,7 +22,7 @@ class Mp3Reader {
 
     // kUndecodable when no frame decodes or the first one is outside 1..8 channels and
     // 1000..192000 Hz.
-    LoadStatus Open(PcmLayout* layout);
+    Decoded Open(PcmLayout* layout);
     // The frames the stream declares (its info frame, or its size over its first frame's),
     // 0 when unknown.
     std::uint64_t DeclaredFrames() const;

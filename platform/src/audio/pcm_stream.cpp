@@ -203,18 +203,18 @@ SoundPtr PcmResampler::Finish() {
     return std::make_shared<const Sound>(std::move(samples_));
 }
 
-LoadStatus ResampleToOutput(const PcmLayout& layout, std::span<const std::uint8_t> bytes,
-                            SoundPtr* out) {
+Decoded ResampleToOutput(const PcmLayout& layout, std::span<const std::uint8_t> bytes,
+                         SoundPtr* out) {
     const std::size_t frame_bytes =
         static_cast<std::size_t>(layout.channels) * BytesPerSample(layout.coding);
     const std::size_t in_frames = bytes.size() / frame_bytes;
     if (OverOutputLimit(in_frames, layout.sample_rate)) {
-        return LoadStatus::kTooLarge;
+        return kLongerThanLimit;
     }
     PcmResampler resampler(layout, in_frames);
     resampler.Put(bytes);
     *out = resampler.Finish();
-    return LoadStatus::kOk;
+    return kLoaded;
 }
 
 }  // namespace platform::audio

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "audio/decoded.h"
 #include "platform/audio/output.h"
 #include "platform/audio/sound.h"
 
@@ -66,9 +67,9 @@ class PcmResampler {
     std::vector<std::int16_t> converted_;
 };
 
-// kTooLarge when the whole frames in bytes last longer than kMaxDecodedFrames at the output
+// Too large when the whole frames in bytes last longer than kMaxDecodedFrames at the output
 // rate; an empty sound when they make no output frame.
-LoadStatus ResampleToOutput(const PcmLayout& layout, std::span<const std::uint8_t> bytes,
-                            SoundPtr* out);
+Decoded ResampleToOutput(const PcmLayout& layout, std::span<const std::uint8_t> bytes,
+                         SoundPtr* out);
 
 }  // namespace platform::audio

@@ -28,19 +28,21 @@ LoadStatus SoundFromPcm(const PcmFormat& format, std::span<const std::uint8_t> b
     }
     const PcmLayout layout{format.bits_per_sample == 8 ? SampleCoding::kU8 : SampleCoding::kS16,
                            format.channels, format.sample_rate};
-    return ResampleToOutput(layout, bytes, out);
+    return ResampleToOutput(layout, bytes, out).status;
 }
 
-LoadStatus DecodeSound(std::span<const std::uint8_t> file, SoundPtr* out) {
+namespace {
+
+Decoded Decode(std::span<const std::uint8_t> file, SoundPtr* out) {
     if (file.size() > kMaxSoundFileBytes) {
-        return LoadStatus::kTooLarge;
+        return kOverFileBound;
     }
     // Every RIFF file is ours to read, whatever the back end.
     if (StartsWith(file, "RIFF")) {
         return DecodeWave(file, out);
     }
     if (file.size() > kMaxCompressedFileBytes) {
-        return LoadStatus::kTooLarge;
+        return kOverCompressedFileBound;
     }
     // OGG and MP3 only: any other format (FLAC, MOD ...) is refused.
     if (IsOgg(file)) {
@@ -49,7 +51,17 @@ LoadStatus DecodeSound(std::span<const std::uint8_t> file, SoundPtr* out) {
     if (IsMp3(file)) {
         return DecodeMp3(file, out);
     }
-    return LoadStatus::kUndecodable;
+    return kNotDecodable;
+}
+
+}  // namespace
+
+LoadStatus DecodeSound(std::span<const std::uint8_t> file, SoundPtr* out, std::string_view* why) {
+    const Decoded decoded = Decode(file, out);
+    if (why != nullptr) {
+        *why = decoded.why;
+    }
+    return decoded.status;
 }
 
 LoadStatus LoadSoundFile(std::string_view path, SoundPtr* out) {
@@ -66,10 +78,10 @@ LoadStatus LoadSoundFile(std::string_view path, SoundPtr* out) {
                 return LoadStatus::kUnreadable;
         }
     }
-    const LoadStatus status = DecodeSound(bytes, out);
+    std::string_view why;
+    const LoadStatus status = DecodeSound(bytes, out, &why);
     if (status != LoadStatus::kOk) {
-        ReportNotLoaded(
-            path, status == LoadStatus::kTooLarge ? "too large" : "not a sound it can decode");
+        ReportNotLoaded(path, why);
     }
     return status;
 }

@@ -16,21 +16,21 @@ OggVorbisReader::~OggVorbisReader() {
     }
 }
 
-LoadStatus OggVorbisReader::Open(PcmLayout* layout) {
+Decoded OggVorbisReader::Open(PcmLayout* layout) {
     if (!FindVorbisPages(file_, &stream_) || stream_.headers[0].empty()) {
-        return LoadStatus::kUndecodable;
+        return kNotDecodable;
     }
     VorbisSetup setup;
     switch (CheckVorbisHeaders(stream_.headers, &setup)) {
         case SetupCheck::kOk:
             break;
         case SetupCheck::kUndecodable:
-            return LoadStatus::kUndecodable;
+            return kNotDecodable;
         case SetupCheck::kTooLarge:
-            return LoadStatus::kTooLarge;
+            return kSetupOverBounds;
     }
     if (!ValidLayout(setup.channels, static_cast<long>(setup.rate))) {
-        return LoadStatus::kUndecodable;
+        return kNotDecodable;
     }
     work_per_frame_ = audio::WorkPerFrame(setup);
     if (watch_ != nullptr) {
@@ -40,17 +40,17 @@ LoadStatus OggVorbisReader::Open(PcmLayout* layout) {
     pages_ = stream_.Pages(file_);
     const ov_callbacks callbacks = {&Read, nullptr, nullptr, nullptr};
     if (ov_open_callbacks(this, &vf_, nullptr, 0, callbacks) != 0) {
-        return LoadStatus::kUndecodable;
+        return kNotDecodable;
     }
     open_ = true;
     const vorbis_info* info = ov_info(&vf_, -1);
     if (info == nullptr || info->channels != setup.channels || info->rate != setup.rate) {
-        return LoadStatus::kUndecodable;
+        return kNotDecodable;
     }
     layout_ = {SampleCoding::kS16, info->channels, static_cast<int>(info->rate)};
     buffer_.resize(kPieceFrames * static_cast<std::size_t>(info->channels) * 2);
     *layout = layout_;
-    return LoadStatus::kOk;
+    return kLoaded;
 }
 
 std::uint64_t OggVorbisReader::DeclaredFrames() const {

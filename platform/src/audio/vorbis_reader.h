@@ -8,6 +8,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include "audio/decode_reader.h"
+#include "audio/decoded.h"
 #include "audio/ogg_pages.h"
 #include "audio/pcm_stream.h"
 #include "platform/audio/sound.h"
@@ -23,7 +24,7 @@ class OggVorbisReader {
 
     // kUndecodable when the stream is not Vorbis, is damaged in its headers or has a layout
     // outside 1..8 channels and 1000..192000 Hz; kTooLarge when its set-up passes a bound.
-    LoadStatus Open(PcmLayout* layout);
+    Decoded Open(PcmLayout* layout);
     // The frames the stream declares (its last granule position), 0 when it declares none.
     std::uint64_t DeclaredFrames() const;
     // The work a decoded frame counts for (vorbis_setup.h).

@@ -64,15 +64,15 @@ std::optional<SampleCoding> CodingOf(const WaveFormat& f) {
 
 }  // namespace
 
-LoadStatus DecodeWave(std::span<const std::uint8_t> file, SoundPtr* out) {
+Decoded DecodeWave(std::span<const std::uint8_t> file, SoundPtr* out) {
     const auto wave = ReadWaveFile(file);
     if (!wave) {
-        return LoadStatus::kUndecodable;
+        return kNotDecodable;
     }
     const WaveFormat& f = wave->format;
     const auto coding = CodingOf(f);
     if (!coding || !ValidLayout(f.channels, static_cast<long>(f.samples_per_second))) {
-        return LoadStatus::kUndecodable;
+        return kNotDecodable;
     }
     return ResampleToOutput({*coding, f.channels, static_cast<int>(f.samples_per_second)},
                             wave->data, out);

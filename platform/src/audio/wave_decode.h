@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "audio/decoded.h"
 #include "platform/audio/sound.h"
 
 namespace platform::audio {
@@ -11,6 +12,6 @@ namespace platform::audio {
 // format record; 1..8 channels at 1000..192000 Hz. A file whose sizes lie, or of any other
 // coding, is kUndecodable; one longer than the decoded limit is kTooLarge before any sample is
 // converted.
-LoadStatus DecodeWave(std::span<const std::uint8_t> file, SoundPtr* out);
+Decoded DecodeWave(std::span<const std::uint8_t> file, SoundPtr* out);
 
 }  // namespace platform::audio

@@ -39,8 +39,8 @@ struct PcmFormat {
     int bits_per_sample = 16;
 };
 
-// Larger files are refused (kTooLarge) before they are read, and so are compressed files beyond
-// the second limit.
+// Larger files are refused (kTooLarge) before they are read; a compressed file (OGG, MP3) beyond
+// the second bound is refused once it is read, before it is decoded.
 inline constexpr std::size_t kMaxSoundFileBytes = 64u << 20;
 inline constexpr std::size_t kMaxCompressedFileBytes = 16u << 20;
 
@@ -50,8 +50,10 @@ inline constexpr std::size_t kMaxCompressedFileBytes = 16u << 20;
 // as soon as that is known, whatever its header declares, and an empty one is an empty sound.
 // path is a game path ("sound\\a.wav"). A failure is said on stderr (ReportNotLoaded, fs.h).
 LoadStatus LoadSoundFile(std::string_view path, SoundPtr* out);
-// The same from bytes already in memory.
-LoadStatus DecodeSound(std::span<const std::uint8_t> file, SoundPtr* out);
+// The same from bytes already in memory; *why, when given, says a refusal in the words the
+// failure line shows ("too large: longer than 10 minutes").
+LoadStatus DecodeSound(std::span<const std::uint8_t> file, SoundPtr* out,
+                       std::string_view* why = nullptr);
 LoadStatus SoundFromPcm(const PcmFormat& format, std::span<const std::uint8_t> bytes,
                         SoundPtr* out);
 
