@@ -6,15 +6,14 @@
 
 #include <atomic>
 #include <cerrno>
-#include <climits>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <string>
 #include <system_error>
-#include <vector>
 
 #include "fs/replace_temporaries.h"
+#include "fs/write_rules.h"
 #include "platform_testing/save_faults.h"
 
 namespace platform {
@@ -85,50 +84,6 @@ bool WriteAll(int fd, std::string_view contents) {
         left -= static_cast<std::size_t>(n);
     }
     return true;
-}
-
-// The folder part of path, with its final '/' ("" for a bare name).
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// Follows symbolic links from *path to the file a save should replace: the end of the chain,
-// which need not exist (a dangling link saves to its target). A relative target is relative
-// to its link's folder. False with errno set when a link cannot be read or the chain loops.
-bool FollowLinks(std::string* path) {
-    constexpr int kMaxLinks = 40;  // as the kernel allows in one path
-    for (int followed = 0; followed <= kMaxLinks; ++followed) {
-        struct stat st {};
-        if (lstat(path->c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-            return true;  // nothing there, or no link: the replace itself says what fails
-        }
-        std::vector<char> target(PATH_MAX);
-        const ssize_t n = readlink(path->c_str(), target.data(), target.size());
-        if (n < 0) {
-            return false;
-        }
-        if (n == 0 || static_cast<std::size_t>(n) >= target.size()) {
-            errno = n == 0 ? ENOENT : ENAMETOOLONG;
-            return false;
-        }
-        const std::string next(target.data(), static_cast<std::size_t>(n));
-        *path = next.front() == '/' ? next : FolderOf(*path) + next;
-    }
-    errno = ELOOP;
-    return false;
-}
-
-// A file the user protected: no one may write it (as a read-only file is on the system these
-// games come from, whoever runs them), or the running user may not. A plain write would be
-// refused; the rename of a save would not, so it is refused here. A folder is the rename's to
-// refuse.
-bool ReadOnly(const std::string& target, const struct stat& st) {
-    if (S_ISDIR(st.st_mode)) {
-        return false;
-    }
-    return (st.st_mode & 0222) == 0 ||
-           (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES);
 }
 
 }  // namespace
