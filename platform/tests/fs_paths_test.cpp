@@ -1,5 +1,6 @@
 // Game paths, the one reader of data files, the atomic replacement of record files and the
 // lines that say a failed load or save.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -78,15 +79,6 @@ class AtomicReplace : public ::testing::Test {
         }
         return n;
     }
-    std::vector<std::string> TemporariesInData() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir / "data")) {
-            if (e.path().filename().string().find(".tmp-") != std::string::npos) {
-                names.push_back(e.path().filename().string());
-            }
-        }
-        return names;
-    }
     // A child process saving score.txt over and over, killed with SIGKILL as soon as one of its
     // temporaries is seen; returns the dead child's pid.
     pid_t KillASaveMidWrite() {
@@ -97,7 +89,7 @@ class AtomicReplace : public ::testing::Test {
                 ReplaceFileAtomically("data\\score.txt", big);
             }
         }
-        for (int polls = 0; polls < 100000 && TemporariesInData().empty(); ++polls) {
+        for (int polls = 0; polls < 100000 && TemporariesIn(dir / "data").empty(); ++polls) {
             std::this_thread::yield();
         }
         kill(child, SIGKILL);
@@ -150,10 +142,10 @@ TEST_F(AtomicReplace, FailedRenameRemovesTheTemporary) {
 
 TEST_F(AtomicReplace, SaveAfterKilledSavesLeavesNoTemporaryBehind) {
     pid_t dead = 0;
-    for (int attempt = 0; attempt < 20 && TemporariesInData().empty(); ++attempt) {
+    for (int attempt = 0; attempt < 20 && TemporariesIn(dir / "data").empty(); ++attempt) {
         dead = KillASaveMidWrite();
     }
-    ASSERT_FALSE(TemporariesInData().empty()) << "no save was caught mid-write";
+    ASSERT_FALSE(TemporariesIn(dir / "data").empty()) << "no save was caught mid-write";
     // Temporaries of a running process and of another record are not this save's to remove.
     const std::string live = ".score.txt.tmp-1-abcdef";  // pid 1 always runs
     const std::string other = ".config.txt.tmp-" + std::to_string(dead) + "-abcdef";
@@ -162,7 +154,7 @@ TEST_F(AtomicReplace, SaveAfterKilledSavesLeavesNoTemporaryBehind) {
 
     ASSERT_TRUE(ReplaceFileAtomically("data\\score.txt", "good\n"));
     EXPECT_EQ(ReadAll(dir / "data/score.txt"), "good\n");
-    std::vector<std::string> left = TemporariesInData();
+    std::vector<std::string> left = TemporariesIn(dir / "data");
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{other, live}));
 }
@@ -177,10 +169,10 @@ TEST_F(AtomicReplace, SaveHoldLetsTheSaveInProgressFinishAndStartsNoOther) {
             ReplaceFileAtomically("data\\score.txt", big);
         }
     });
-    for (int polls = 0; polls < 1000000 && TemporariesInData().empty(); ++polls) {
+    for (int polls = 0; polls < 1000000 && TemporariesIn(dir / "data").empty(); ++polls) {
         std::this_thread::yield();
     }
-    const bool caught_mid_save = !TemporariesInData().empty();
+    const bool caught_mid_save = !TemporariesIn(dir / "data").empty();
     // Every finished save renames a new file into place.
     const auto saved_file = [&] {
         struct stat st {};
@@ -189,11 +181,12 @@ TEST_F(AtomicReplace, SaveHoldLetsTheSaveInProgressFinishAndStartsNoOther) {
     {
         const platform::SaveHold hold(std::chrono::seconds(30));
         EXPECT_TRUE(hold.held());
-        EXPECT_EQ(TemporariesInData(), std::vector<std::string>{});
+        EXPECT_EQ(TemporariesIn(dir / "data"), std::vector<std::string>{});
         EXPECT_TRUE(ReadAll(dir / "data/score.txt") == big);
         const ino_t held_file = saved_file();
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        EXPECT_EQ(TemporariesInData(), std::vector<std::string>{}) << "a save began under the hold";
+        EXPECT_EQ(TemporariesIn(dir / "data"), std::vector<std::string>{})
+            << "a save began under the hold";
         EXPECT_EQ(saved_file(), held_file) << "a save ended under the hold";
         stop = true;
     }
@@ -357,7 +350,7 @@ TEST_F(AtomicReplace, AFileTheUserMayNotWriteIsKept) {
         ASSERT_EQ(chmod(file.c_str(), 0600), 0);
         EXPECT_EQ(ReadAll(file), "protected\n");
     }
-    EXPECT_TRUE(TemporariesInData().empty());
+    EXPECT_TRUE(TemporariesIn(dir / "data").empty());
 
     // Root's file, 0644, in the ordinary user's folder: the user could rename over it, but may
     // not write it.
@@ -467,7 +460,8 @@ TEST_F(AtomicReplace, AFailedSaveIsSaidInOneLine) {
     EXPECT_EQ(ReadAll(dir / "data/score.txt"), "old\n");
     EXPECT_EQ(ReadAll(dir / "data/record.txt"), "old\n");
     EXPECT_TRUE(ReadAll(dir / "data/over.txt") == over);
-    EXPECT_TRUE(TemporariesInData().empty());
+    EXPECT_FALSE(fs::exists(dir / "nowhere"));
+    EXPECT_TRUE(TemporariesIn(dir / "data").empty());
 }
 
 // An ordinary user's saves: a record there that they cannot read (root's, mode 000) reads as
@@ -494,7 +488,7 @@ TEST_F(AtomicReplace, AnOrdinaryUsersUnreadableOrUnwritableRecordIsKept) {
               "data/score.txt: not loaded: Permission denied\n"
               "data/score.txt: not saved: the file there cannot be read (Permission denied); "
               "left as it is\n");
-    EXPECT_TRUE(TemporariesInData().empty());
+    EXPECT_TRUE(TemporariesIn(dir / "data").empty());
 
     ASSERT_EQ(chmod((dir / "data").c_str(), 0555), 0);
     ::testing::internal::CaptureStderr();
@@ -542,9 +536,174 @@ TEST_F(AtomicReplace, TheLineNamesTheFileAsTheGameDoesAndIsSaidOnce) {
     }
 }
 
-TEST_F(AtomicReplace, MissingDirectoryFails) {
-    EXPECT_FALSE(ReplaceFileAtomically("nowhere\\score.txt", "x"));
-    EXPECT_FALSE(fs::exists(dir / "nowhere"));
+// A game's folder is used as the system names it, whatever it holds. In a folder named "a\b",
+// alone or beside its twin "a/b", a path the game builds on the working directory reaches the
+// folder's own files and is named from there; only what the game wrote has its backslashes
+// turned, as is a path that merely starts with the same bytes.
+TEST_F(AtomicReplace, AFolderWhoseNameHoldsABackslashKeepsItsFiles) {
+    for (const bool twin : {false, true}) {
+        SCOPED_TRACE(twin ? "beside its twin" : "alone");
+        const std::string name = twin ? "twinned" : "alone";
+        const fs::path game = dir / "a\\b" / name;
+        const fs::path twin_game = dir / "a" / "b" / name;
+        fs::create_directories(game);
+        if (twin) {
+            fs::create_directories(twin_game);
+            std::ofstream(twin_game / "custom.ini") << "the twin's\n";
+        }
+        fs::current_path(game);
+        const std::string here = game.string();
+        const std::pair<std::string, std::string> names[] = {
+            {here + "/custom.ini", here + "/custom.ini"},
+            {here + "\\data\\score.txt", here + "/data/score.txt"},
+            {here, here},
+            {"data\\score.txt", "data/score.txt"},
+            {here + "2\\x", (dir / "a/b" / (name + "2/x")).string()},
+            {(dir / "a\\b\\x").string(), (dir / "a/b/x").string()},
+        };
+        for (const auto& [named, opened] : names) {
+            EXPECT_EQ(GamePath(named), opened) << named;
+        }
+
+        std::string read;
+        EXPECT_EQ(platform::ReadRecordFile(here + "/custom.ini", &read).outcome,
+                  FileRead::kMissing);
+        ASSERT_TRUE(platform::ReplaceRecordFile(here + "/custom.ini", "ours\n"));
+        EXPECT_EQ(ReadAll(game / "custom.ini"), "ours\n");
+        EXPECT_TRUE(platform::ReadRecordFile(here + "/custom.ini", &read).ok());
+        EXPECT_EQ(read, "ours\n");
+        EXPECT_EQ(twin ? ReadAll(twin_game / "custom.ini") : "", twin ? "the twin's\n" : "");
+        EXPECT_EQ(fs::exists(dir / "a"), twin);
+
+        ASSERT_EQ(chmod((game / "custom.ini").c_str(), 0444), 0);
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(platform::ReplaceRecordFile(here + "/custom.ini", "new\n"));
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "custom.ini: not saved: the file is read-only; left as it is\n");
+        EXPECT_EQ(ReadAll(game / "custom.ini"), "ours\n");
+        fs::current_path(dir);
+    }
+}
+
+// A record file whose read failed for another reason than its absence read as missing, so what
+// the game saves was made without it: no save replaces it, even once it is mended, until it is
+// read again. The file is the one the save would replace, however it is named. One that was
+// missing at its read and is there at the save is replaced, as on any first run.
+TEST_F(AtomicReplace, ARecordNotReadAtItsLoadIsKeptUntilReadAgain) {
+    const std::string over(platform::kRecordFileMaxBytes + 1, 'o');
+    struct Case {
+        const char* file;              // under data/
+        const char* load;              // the game's path for the load
+        std::string save;              // and for the save
+        std::function<void()> set_up;  // the file as the load finds it
+        std::string said;              // by the save, once the file is mended
+    };
+    const Case cases[] = {
+        {"over.txt", "data\\over.txt", "data\\over.txt",
+         [&] { std::ofstream(dir / "data/over.txt") << over; },
+         "data/over.txt: not saved: the file could not be read when the game loaded it (over "
+         "1048576 bytes); left as it is\n"},
+        {"folder.txt", "data\\folder.txt", "data\\folder.txt",
+         [&] { fs::create_directory(dir / "data/folder.txt"); },
+         "data/folder.txt: not saved: the file could not be read when the game loaded it (not a "
+         "regular file); left as it is\n"},
+        {"linked.txt", "data\\link.txt", (dir / "data/./linked.txt").string(),
+         [&] {
+             std::ofstream(dir / "data/linked.txt") << over;
+             fs::create_symlink("linked.txt", dir / "data/link.txt");
+         },
+         "data/linked.txt: not saved: the file could not be read when the game loaded it (over "
+         "1048576 bytes); left as it is\n"},
+        {"appeared.txt", "data\\appeared.txt", "data\\appeared.txt", [] {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path file = dir / "data" / c.file;
+        c.set_up();
+        std::string read;
+        ::testing::internal::CaptureStderr();
+        EXPECT_NE(platform::ReadRecordFile(c.load, &read).outcome, FileRead::kRead);
+        ::testing::internal::GetCapturedStderr();
+        fs::remove_all(file);
+        std::ofstream(file) << "mended\n";
+        ::testing::internal::CaptureStderr();
+        const bool saved = platform::ReplaceRecordFile(c.save, "this run's\n");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.said);
+        EXPECT_EQ(saved, c.said.empty());
+        EXPECT_EQ(ReadAll(file), saved ? "this run's\n" : "mended\n");
+        // Read again, its contents are the game's: the next save replaces it.
+        EXPECT_TRUE(platform::ReadRecordFile(c.load, &read).ok());
+        EXPECT_TRUE(platform::ReplaceRecordFile(c.save, read + "this run's\n"));
+        EXPECT_EQ(ReadAll(file), read + "this run's\n");
+    }
+    EXPECT_TRUE(TemporariesIn(dir / "data").empty());
+}
+
+// The log is opened under the rules of a save: without waiting, only over a regular file, never
+// over a read-only one, and emptied only once it passed. Anything else is said once and left as
+// it is.
+TEST_F(AtomicReplace, TheLogOpensOnlyOverARegularFileItMayWrite) {
+    std::ofstream(dir / "data/old.log") << "old lines\n";
+    std::ofstream(dir / "data/read_only.log") << "kept\n";
+    ASSERT_EQ(chmod((dir / "data/read_only.log").c_str(), 0444), 0);
+    ASSERT_EQ(mkfifo((dir / "data/fifo.log").c_str(), 0644), 0);
+    ASSERT_EQ(mkfifo((dir / "data/read_fifo.log").c_str(), 0644), 0);
+    const int fifo_reader = open((dir / "data/read_fifo.log").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fifo_reader, 0);
+    fs::create_directory(dir / "data/folder.log");
+    fs::create_symlink("/dev/null", dir / "data/device.log");
+    fs::create_symlink("made.log", dir / "data/link.log");
+    struct Case {
+        const char* path;
+        const char* file;  // what the log's lines reach, when it opens
+        std::string said;
+    };
+    const Case cases[] = {
+        {"data\\old.log", "data/old.log", ""},
+        {"data\\new.log", "data/new.log", ""},
+        {"data\\link.log", "data/made.log", ""},
+        {"data\\fifo.log", nullptr, "data/fifo.log: not saved: not a regular file\n"},
+        {"data\\read_fifo.log", nullptr, "data/read_fifo.log: not saved: not a regular file\n"},
+        {"data\\folder.log", nullptr, "data/folder.log: not saved: not a regular file\n"},
+        {"data\\device.log", nullptr, "data/device.log: not saved: not a regular file\n"},
+        {"data\\read_only.log", nullptr,
+         "data/read_only.log: not saved: the file is read-only; left as it is\n"},
+        {"nowhere\\x.log", nullptr, "nowhere/x.log: not saved: No such file or directory\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        for (int time = 0; time < 2; ++time) {
+            games_test::FifoWatchdog watchdog(dir / "data/fifo.log");
+            ::testing::internal::CaptureStderr();
+            std::FILE* log = platform::OpenLogFile(c.path);
+            EXPECT_EQ(::testing::internal::GetCapturedStderr(), time == 0 ? c.said : "");
+            EXPECT_FALSE(watchdog.Rescued()) << "the open waited for a reader";
+            EXPECT_EQ(log != nullptr, c.file != nullptr);
+            if (log != nullptr) {
+                std::fputs("line\n", log);
+                std::fclose(log);
+                EXPECT_EQ(ReadAll(dir / c.file), "line\n");
+            }
+        }
+    }
+    close(fifo_reader);
+    ASSERT_EQ(chmod((dir / "data/read_only.log").c_str(), 0644), 0);
+    EXPECT_EQ(ReadAll(dir / "data/read_only.log"), "kept\n");
+    EXPECT_TRUE(fs::is_directory(dir / "data/folder.log"));
+
+    // Root's log in the ordinary user's folder: theirs to rename over, not to write.
+    if (geteuid() != 0) {
+        return;
+    }
+    ASSERT_TRUE(games_test::GiveFolderToOrdinaryUser(dir / "data"));
+    std::ofstream(dir / "data/root.log") << "root's lines\n";
+    ::testing::internal::CaptureStderr();
+    const int kept = games_test::OrdinaryUserRun(
+        [] { return platform::OpenLogFile("data\\root.log") != nullptr ? 1 : 0; });
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "data/root.log: not saved: the file is read-only; left as it is\n");
+    EXPECT_EQ(kept, 0);
+    EXPECT_EQ(ReadAll(dir / "data/root.log"), "root's lines\n");
 }
 
 }  // namespace

@@ -39,9 +39,8 @@ void OpenLog(const LaunchSettings& settings) {
     if (settings.LOG != 1) {
         return;
     }
-    LogFile() = std::fopen(kLogFile, "wb");
+    LogFile() = platform::OpenLogFile(kLogFile);  // a failure is said there
     if (LogFile() == nullptr) {
-        platform::ReportNotSaved(kLogFile, std::generic_category().message(errno));
         platform::MessageBox(nullptr, "ログの記録に失敗しました", "error", platform::kMbOk);
         return;
     }

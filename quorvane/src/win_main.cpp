@@ -1,7 +1,5 @@
 #include "win_main.h"
 
-#include <unistd.h>
-
 #include <clocale>
 #include <cstdio>
 #include <memory>
@@ -12,6 +10,7 @@
 #include "launch_dialog.h"
 #include "log_writer.h"
 #include "platform/clock.h"
+#include "platform/directory.h"
 #include "platform/message.h"
 #include "platform/message_box.h"
 #include "settings_file.h"
@@ -19,15 +18,15 @@
 namespace quorvane {
 namespace {
 
+// The working directory as the system names it, whatever its length and characters.
 std::string CurrentDirectory() {
-    std::string buffer(256, '\0');
-    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (buffer.size() > (1u << 20)) {
-            return ".";
-        }
-        buffer.resize(buffer.size() * 2);
+    const std::uint32_t size = platform::GetCurrentDirectory(0, nullptr);
+    std::string buffer(size, '\0');
+    const std::uint32_t length = size == 0 ? 0 : platform::GetCurrentDirectory(size, buffer.data());
+    if (length == 0 || length >= size) {
+        return ".";
     }
-    buffer.resize(buffer.find('\0'));
+    buffer.resize(length);
     return buffer;
 }
 

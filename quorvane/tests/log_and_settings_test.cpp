@@ -1,17 +1,23 @@
 // custom.ini defaults and writes, and Log.txt's CP932 lines.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 
+#include "fifo_watchdog.h"
 #include "log_writer.h"
-#include "ordinary_user.h"
 #include "platform/fs.h"
 #include "platform/headless_host.h"
 #include "platform/host.h"
 #include "platform/message_box.h"
 #include "platform_testing/save_faults.h"
+#include "protected_records.h"
+#include "score_file.h"
 #include "settings_file.h"
 #include "temp_dir.h"
 
@@ -108,45 +114,28 @@ TEST_F(Settings, LogAndWindowModeAreSavedTogetherOrNotAtAll) {
 }
 
 // custom.ini is read and saved through the platform's record reader and save: an ordinary
-// user's custom.ini that is root's and that they may not read (mode 000) or write (0444) gives
-// what can be read, is said, and keeps what it holds.
+// user's custom.ini that they may not read or write gives what can be read, is said, and keeps
+// what it holds; one mended after it was read at the start is read again by the save, which
+// keeps every other line.
 TEST_F(Settings, AProtectedFileIsSaidAndKept) {
-    namespace fs = std::filesystem;
-    struct Case {
-        const char* name;
-        fs::perms mode;
-        int log;  // LOG as read at the start
-        std::string said;
-    };
-    const Case cases[] = {
-        {"unreadable", fs::perms::none, 0,
-         "custom.ini: not loaded: Permission denied\n"
-         "custom.ini: not saved: the file there cannot be read (Permission denied); left as it "
-         "is\n"},
-        {"read-only", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, 1,
-         "custom.ini: not saved: the file is read-only; left as it is\n"},
-    };
-    ASSERT_TRUE(games_test::GiveFolderToOrdinaryUser(Dir()));
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        WriteFile("custom.ini", "[dialog]\nLOG=1\n");
-        fs::permissions("custom.ini", c.mode);
-        ::testing::internal::CaptureStderr();
-        const int result = games_test::OrdinaryUserRun([&c] {
-            LaunchSettings changed = ReadSettingsFile();
-            if (changed.LOG != c.log) {
-                return 1;
-            }
-            changed.LOG = 2;
-            changed.WINDOWMODE = 1;
-            return WriteSettingsFile(changed) ? 2 : 0;
-        });
-        const std::string printed = ::testing::internal::GetCapturedStderr();
-        fs::permissions("custom.ini", fs::perms::owner_read | fs::perms::owner_write);
-        EXPECT_EQ(result, 0);
-        EXPECT_EQ(ReadFile("custom.ini"), "[dialog]\nLOG=1\n");
-        EXPECT_EQ(printed, c.said);
-    }
+    LaunchSettings loaded;
+    games_test::ExpectProtectedRecordsKept(
+        Dir(), {.path = "custom.ini",
+                .contents = "[dialog]\nLOG=1\nNAME=kept\n",
+                .load =
+                    [&loaded](bool read) {
+                        SetStartupDirectory(std::filesystem::current_path().string());
+                        loaded = ReadSettingsFile();
+                        return loaded.LOG == (read ? 1 : 0) ? 0 : 1;
+                    },
+                .save =
+                    [&loaded] {
+                        LaunchSettings changed = loaded;
+                        changed.LOG = 2;
+                        changed.WINDOWMODE = 1;
+                        return WriteSettingsFile(changed) ? 0 : 1;
+                    },
+                .saved_on_reread = "[dialog]\nLOG=2\nNAME=kept\nWINDOWMODE=1\n"});
 }
 
 TEST_F(Settings, ALongStartupDirectoryIsKeptWhole) {
@@ -159,6 +148,39 @@ TEST_F(Settings, ALongStartupDirectoryIsKeptWhole) {
     ASSERT_TRUE(WriteSettingsFile(LaunchSettings{}));
     EXPECT_TRUE(std::filesystem::exists(deep / "custom.ini"));
     EXPECT_FALSE(std::filesystem::exists(Dir() / "custom.ini"));
+}
+
+// Started in a folder whose name holds a backslash ("a\b/quorvane"), alone or beside its twin
+// "a/b/quorvane", the game reads and writes custom.ini and score.dat in its own folder, never the
+// twin's.
+TEST_F(Settings, AFolderWhoseNameHoldsABackslashKeepsItsFiles) {
+    namespace fs = std::filesystem;
+    for (const bool twin : {false, true}) {
+        SCOPED_TRACE(twin ? "beside its twin" : "alone");
+        const fs::path game = Dir() / (twin ? "twinned" : "alone") / "a\\b" / "quorvane";
+        const fs::path twin_game = game.parent_path().parent_path() / "a" / "b" / "quorvane";
+        fs::create_directories(game);
+        if (twin) {
+            WriteFile((twin_game / "custom.ini").string(), "[dialog]\nLOG=1\nWINDOWMODE=1\n");
+            WriteFile((twin_game / "score.dat").string(), "[score]\nstage1=99\n");
+        }
+        fs::current_path(game);
+        SetStartupDirectory(fs::current_path().string());
+        LaunchSettings s = ReadSettingsFile();
+        EXPECT_EQ(s.LOG, 0);
+        EXPECT_EQ(s.WINDOWMODE, 0);
+        s.LOG = 1;
+        std::strcpy(s.NAME, "mine");
+        ASSERT_TRUE(WriteSettingsFile(s));
+        EXPECT_EQ(ReadScore("stage1"), -1);
+        EXPECT_EQ(WriteScore(s, 5, "stage1", 1), 1);
+        EXPECT_EQ(ReadFile("custom.ini"), "[dialog]\r\nLOG=1\r\nWINDOWMODE=0\r\n");
+        EXPECT_EQ(ReadFile("score.dat"), "[score]\r\nstage1_name=mine\r\nstage1=5\r\n");
+        EXPECT_EQ(ReadFile((twin_game / "custom.ini").string()),
+                  twin ? "[dialog]\nLOG=1\nWINDOWMODE=1\n" : "");
+        EXPECT_EQ(ReadFile((twin_game / "score.dat").string()), twin ? "[score]\nstage1=99\n" : "");
+        fs::current_path(Dir());
+    }
 }
 
 class Log : public InTempDir {
@@ -203,35 +225,78 @@ TEST_F(Log, NothingIsWrittenWithLoggingOff) {
     EXPECT_EQ(ReadFile("Log.txt"), "old");
 }
 
+// A Log.txt that is no file to write over (a folder, a FIFO, a read-only file) is left as it is:
+// the open neither waits nor empties it, its refusal is said, the box shows, and the game runs
+// without a log.
 TEST_F(Log, AnUnopenableLogShowsTheBoxAndRunsWithout) {
-    std::filesystem::create_directory("Log.txt");  // a directory cannot be opened for writing
+    struct Case {
+        const char* name;
+        std::function<void()> set_up;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"a folder", [] { std::filesystem::create_directory("Log.txt"); },
+         "Log.txt: not saved: not a regular file\n"},
+        {"a FIFO", [] { ASSERT_EQ(mkfifo("Log.txt", 0644), 0); },
+         "Log.txt: not saved: not a regular file\n"},
+        {"read-only",
+         [] {
+             WriteFile("Log.txt", "old lines\n");
+             std::filesystem::permissions("Log.txt", std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::group_read |
+                                                         std::filesystem::perms::others_read);
+         },
+         "Log.txt: not saved: the file is read-only; left as it is\n"},
+    };
     LaunchSettings s;
     s.LOG = 1;
-    ::testing::internal::CaptureStderr();
-    OpenLog(s);
-    EXPECT_FALSE(LogIsOpen());
-    LogWriter("x");
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Log.txt: not saved: Is a directory\n");
-    const auto boxes = host.MessageBoxesShown();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "ログの記録に失敗しました");
-    EXPECT_EQ(boxes[0].caption, "error");
-    EXPECT_EQ(boxes[0].type, platform::kMbOk);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::create_directory(c.name);
+        std::filesystem::current_path(c.name);
+        c.set_up();
+        const std::size_t boxes = host.MessageBoxesShown().size();
+        ::testing::internal::CaptureStderr();
+        {
+            const games_test::FifoWatchdog watchdog("Log.txt");
+            OpenLog(s);
+        }
+        EXPECT_FALSE(LogIsOpen());
+        LogWriter("x");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.said);
+        const auto shown = host.MessageBoxesShown();
+        ASSERT_EQ(shown.size(), boxes + 1);
+        EXPECT_EQ(shown.back().text, "ログの記録に失敗しました");
+        EXPECT_EQ(shown.back().caption, "error");
+        EXPECT_EQ(shown.back().type, platform::kMbOk);
+        std::filesystem::current_path(Dir());
+    }
+    EXPECT_EQ(ReadFile("read-only/Log.txt"), "old lines\n");
 }
 
-// A log on a full disk (here the device that is always full) says its first failed write once,
-// and the game goes on.
-TEST_F(Log, AFullDiskIsSaidOnce) {
-    std::filesystem::create_symlink("/dev/full", "Log.txt");
+// A log whose writes fail (here past the file size limit, as on a full disk) says its first
+// failed write once, and the game goes on.
+TEST_F(Log, AFailedWriteIsSaidOnce) {
     LaunchSettings s;
     s.LOG = 1;
+    OpenLog(s);  // the two header lines: 38 bytes
+    ASSERT_TRUE(LogIsOpen());
+    struct sigaction ignore {};
+    struct sigaction previous {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &previous), 0);
+    rlimit unlimited{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    rlimit limited = unlimited;
+    limited.rlim_cur = 40;  // room for the stderr line the capture writes
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
     ::testing::internal::CaptureStderr();
-    OpenLog(s);
-    EXPECT_TRUE(LogIsOpen());
     LogWriter("ゲームを開始します");
     LogWriter("ステージ1");
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "Log.txt: not saved: No space left on device\n");
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    sigaction(SIGXFSZ, &previous, nullptr);
+    EXPECT_EQ(said, "Log.txt: not saved: File too large\n");
     EXPECT_TRUE(host.MessageBoxesShown().empty());
 }
 

@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <string>
 
-#include "ordinary_user.h"
 #include "platform/fs.h"
 #include "platform/headless_host.h"
 #include "platform/host.h"
 #include "platform/message_box.h"
 #include "platform_testing/save_faults.h"
+#include "protected_records.h"
 #include "record_book.h"
 #include "record_files.h"
 #include "temp_dir.h"
@@ -267,49 +267,29 @@ TEST_F(RecordBookTest, AFileThatCannotBeReadIsTakenAsMissing) {
 }
 
 // The records are read and saved through the platform's record reader and save: an ordinary
-// user's ranking.dat that is root's and that they may not read (mode 000) or write (0444) is
+// user's ranking.dat that they may not read or write, or could not read when the run began, is
 // said, refused with the box, and keeps what it holds; save.dat is written all the same.
 TEST_F(RecordBookTest, AProtectedRankingIsSaidAndKept) {
-    namespace fs = std::filesystem;
-    struct Case {
-        const char* name;
-        fs::perms mode;
-        std::size_t ranked;  // read at the start
-        std::string said;
-    };
-    const Case cases[] = {
-        {"unreadable", fs::perms::none, 0,
-         "ranking.dat: not loaded: Permission denied\n"
-         "ranking.dat: not saved: the file there cannot be read (Permission denied); left as it "
-         "is\n"},
-        {"read-only", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, 2,
-         "ranking.dat: not saved: the file is read-only; left as it is\n"},
-    };
-    ASSERT_TRUE(games_test::GiveFolderToOrdinaryUser(Dir()));
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        WriteFile("save.dat", "");
-        ASSERT_TRUE(games_test::GiveFileToOrdinaryUser("save.dat"));  // theirs to write
-        WriteFile("ranking.dat", "100.000\n200.000\n");
-        fs::permissions("ranking.dat", c.mode);
-        ::testing::internal::CaptureStderr();
-        const int result = games_test::OrdinaryUserRun([this, &c] {
-            RecordBook fresh;
-            if (fresh.Load() != 0 || fresh.Ranking().size() != c.ranked) {
-                return 1;
-            }
-            fresh.Save(Stages(10.0f), 145.0f, kStageCount, nullptr);
-            if (host.MessageBoxesShown().size() != 1) {
-                return 2;
-            }
-            return ReadFile("save.dat").empty() ? 3 : 0;
-        });
-        const std::string printed = ::testing::internal::GetCapturedStderr();
-        fs::permissions("ranking.dat", fs::perms::owner_read | fs::perms::owner_write);
-        EXPECT_EQ(result, 0);
-        EXPECT_EQ(ReadFile("ranking.dat"), "100.000\n200.000\n");
-        EXPECT_EQ(printed, c.said);
-    }
+    RecordBook fresh;
+    std::size_t boxes = 0;
+    games_test::ExpectProtectedRecordsKept(
+        Dir(), {.path = "ranking.dat",
+                .contents = "100.000\n200.000\n",
+                .load =
+                    [&](bool read) {
+                        boxes = host.MessageBoxesShown().size();
+                        fresh.Load();  // no save.dat yet: a first run
+                        return fresh.Ranking().size() == (read ? 2u : 0u) ? 0 : 1;
+                    },
+                .save =
+                    [&] {
+                        fresh.Save(Stages(10.0f), 145.0f, kStageCount, nullptr);
+                        if (ReadFile("save.dat").empty()) {
+                            return 2;
+                        }
+                        const std::size_t shown = host.MessageBoxesShown().size() - boxes;
+                        return shown == 0 ? 0 : shown == 1 ? 1 : 3;
+                    }});
 }
 
 // A record file over the size bound reads as missing, and no load or save replaces it: saving

@@ -5,9 +5,9 @@
 #include <sstream>
 #include <string>
 
-#include "ordinary_user.h"
 #include "platform/fs.h"
 #include "platform_testing/save_faults.h"
+#include "protected_records.h"
 #include "ranking_table.h"
 
 namespace tirowan {
@@ -144,46 +144,24 @@ TEST_F(RankingTableFile, AFailedWriteLeavesTheOldFileIntact) {
 }
 
 // The ranking is read and saved through the platform's record reader and save: an ordinary
-// user's score.txt that is root's and that they may not read (mode 000) or write (0444) is said
-// and never replaced by a table that would drop its entries.
+// user's data/score.txt that they may not read or write, or could not read when the ranking was
+// loaded, is said and never replaced by a table that would drop its entries.
 TEST_F(RankingTableFile, AProtectedFileIsSaidAndKept) {
-    struct Case {
-        const char* name;
-        fs::perms mode;
-        int entries;  // read at the start of the ranking scene
-        std::string said;
-    };
-    const Case cases[] = {
-        {"unreadable", fs::perms::none, 0,
-         native_ + ": not loaded: Permission denied\n" + native_ +
-             ": not saved: the file there cannot be read (Permission denied); left as it is\n"},
-        {"read-only", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, 1,
-         native_ + ": not saved: the file is read-only; left as it is\n"},
-    };
-    ASSERT_TRUE(games_test::GiveFolderToOrdinaryUser(dir_));
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string old_text = "OLDENTRY,500\n";
-        Write(native_, old_text);
-        fs::permissions(native_, c.mode);
-        const std::string path = path_;
-        ::testing::internal::CaptureStderr();
-        const int result = games_test::OrdinaryUserRun([&path, &c] {
-            RankingTable table;
-            table.Load(path.c_str());
-            table.Load(path.c_str());
-            if (table.GetCount() != c.entries) {
-                return 1;
-            }
-            table.Add(Entry("WINNER", 100000));
-            return table.Save(path.c_str()) ? 2 : 0;
-        });
-        const std::string printed = ::testing::internal::GetCapturedStderr();
-        fs::permissions(native_, fs::perms::owner_read | fs::perms::owner_write);
-        EXPECT_EQ(result, 0);
-        EXPECT_EQ(Slurp(native_), old_text);
-        EXPECT_EQ(printed, c.said);
-    }
+    RankingTable table;
+    games_test::ExpectProtectedRecordsKept(
+        dir_, {.path = "data\\score.txt",
+               .contents = "OLDENTRY,500\n",
+               .load =
+                   [&table](bool read) {
+                       table.Load("data\\score.txt");
+                       table.Load("data\\score.txt");  // said once
+                       return table.GetCount() == (read ? 1 : 0) ? 0 : 1;
+                   },
+               .save =
+                   [&table] {
+                       table.Add(Entry("WINNER", 100000));
+                       return table.Save("data\\score.txt") ? 0 : 1;
+                   }});
 }
 
 }  // namespace

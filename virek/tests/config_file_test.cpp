@@ -6,12 +6,10 @@
 #include <limits>
 #include <string>
 
-#include <filesystem>
-
 #include "game_harness.h"
-#include "ordinary_user.h"
 #include "platform/fs.h"
 #include "platform_testing/save_faults.h"
+#include "protected_records.h"
 
 namespace virek {
 namespace {
@@ -113,48 +111,26 @@ TEST(ConfigFileTest, AnOverSizeFileGivesTheDefaultsAndIsKept) {
 }
 
 // config.txt is read and saved through the platform's record reader and save: an ordinary
-// user's config.txt that is root's and that they may not read (mode 000) or write (0444) gives
-// what the game can read, is said, and is left as it is.
+// user's config.txt that they may not read or write, or could not read when the game started,
+// gives what the game can read, is said, and is left as it is.
 TEST(ConfigFileTest, AProtectedFileIsSaidAndKept) {
     testing::ScratchDir dir("config_protected", false);
-    namespace fs = std::filesystem;
-    struct Case {
-        const char* name;
-        fs::perms mode;
-        Settings read;
-        std::string said;
-    };
-    const Case cases[] = {
-        {"unreadable",
-         fs::perms::none,
-         {0, 0},
-         "config.txt: not loaded: Permission denied\n"
-         "config.txt: not saved: the file there cannot be read (Permission denied); left as it "
-         "is\n"},
-        {"read-only",
-         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
-         {2, 1},
-         "config.txt: not saved: the file is read-only; left as it is\n"},
-    };
-    ASSERT_TRUE(games_test::GiveFolderToOrdinaryUser(dir.Path()));
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        dir.WriteFile(kConfigFileName, "2\n1\n");
-        fs::permissions(kConfigFileName, c.mode);
-        ::testing::internal::CaptureStderr();
-        const int result = games_test::OrdinaryUserRun([&c] {
-            const Settings s = ReadSettingsFile();
-            if (s.match_mode != c.read.match_mode || s.computer_player != c.read.computer_player) {
-                return 1;
-            }
-            return WriteSettingsFile({1, 0}) ? 2 : 0;
-        });
-        const std::string printed = ::testing::internal::GetCapturedStderr();
-        fs::permissions(kConfigFileName, fs::perms::owner_read | fs::perms::owner_write);
-        EXPECT_EQ(result, 0);
-        EXPECT_EQ(dir.ReadFile(kConfigFileName), "2\n1\n");
-        EXPECT_EQ(printed, c.said);
-    }
+    games_test::ExpectProtectedRecordsKept(
+        dir.Path(), {.path = kConfigFileName,
+                     .contents = "2\n1\n",
+                     .load =
+                         [](bool read) {
+                             const Settings s = ReadSettingsFile();
+                             const Settings expected = read ? Settings{2, 1} : Settings{};
+                             return s.match_mode == expected.match_mode &&
+                                            s.computer_player == expected.computer_player
+                                        ? 0
+                                        : 1;
+                         },
+                     .save =
+                         [] {
+                             return WriteSettingsFile({1, 0}) ? 0 : 1;
+                         }});
 }
 
 }  // namespace

@@ -1,19 +1,23 @@
 #pragma once
 // Files as the games name them. Every file a game or this layer reads goes through one reader
-// (ReadDataFile), every file this layer writes through one atomic replace
-// (ReplaceFileAtomically), and every failed load or save is said in one line on stderr
-// (ReportNotLoaded, ReportNotSaved).
+// (ReadDataFile), every game file this layer writes through one atomic replace
+// (ReplaceFileAtomically) or, for a log written line by line, one open (OpenLogFile), and every
+// failed load or save is said in one line on stderr (ReportNotLoaded, ReportNotSaved).
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform {
 
-// "data\\score.txt" -> "data/score.txt": backslashes become '/', relative to the working
-// directory. An empty path stays empty.
+// A path as a game names it, as the system opens it: "data\\score.txt" -> "data/score.txt",
+// relative to the working directory (the program's folder). Backslashes become '/' only in what
+// the game wrote: a path that begins with the working directory as a whole folder (a game builds
+// its paths on the folder it asked for) keeps that folder as the system names it, whatever
+// characters it holds, a backslash included. An empty path stays empty.
 std::string GamePath(std::string_view game_path);
 
 // Bounds of the files the games read, by kind; README lists them. Real files lie far below.
@@ -55,7 +59,8 @@ FileRead ReadDataFile(std::string_view path, std::size_t max_bytes, std::string*
 
 // Settings and record files, read with the bound kRecordFileMaxBytes. A missing file is a first
 // run and says nothing; any other failure is said (ReportNotLoaded), and such a file reads as
-// missing.
+// missing. The outcome is kept for the file (the one a save of path would replace) until the next
+// read of it: ReplaceRecordFile refuses a file whose latest read failed.
 FileRead ReadRecordFile(std::string_view path, std::string* contents);
 
 // Replaces the file at path (a game path) with contents: a temporary file in the same directory,
@@ -73,13 +78,23 @@ bool ReplaceFileAtomically(std::string_view path, std::string_view contents);
 
 // ReplaceFileAtomically for a settings or record file. Refused (false, nothing written, said)
 // when the file there is over the bound or there but unreadable, since it read as missing and
-// replacing it would drop what it holds, or when contents are over the bound, since they would
-// not read back. The file there is inspected, not read.
+// replacing it would drop what it holds; when its latest ReadRecordFile in this process failed
+// for another reason than its absence, even if it has been mended since, since the contents were
+// made without what it holds ("the file could not be read when the game loaded it (<why>); left
+// as it is"); or when contents are over the bound, since they would not read back. The file there
+// is inspected, not read. A file missing at its latest read that is there now is replaced.
 bool ReplaceRecordFile(std::string_view path, std::string_view contents);
 
+// Opens the log file at path (a game path) to write it from its start, as fopen(path, "wb")
+// would, under the rules of a save: the open does not wait (a FIFO in its place fails at once),
+// only a regular file is taken, a read-only file (as ReplaceFileAtomically has it) is left as it
+// is, and the file is emptied only once it passed those checks. Null on failure, said once
+// (ReportNotSaved: "Log.txt: not saved: not a regular file").
+std::FILE* OpenLogFile(std::string_view path);
+
 // The one line on stderr for a failed load or save: "<file>: not loaded: <why>" or
-// "<file>: not saved: <why>". <file> is the path as the game names it, with '/', relative to the
-// working directory (the program's folder) when it lies inside it. A line already said for the
+// "<file>: not saved: <why>". <file> is the path as the system opens it (GamePath), relative to
+// the working directory (the program's folder) when it lies inside it. A line already said for the
 // same file is not said again: the games load some files once per object, and ask again on
 // every tick a key is held.
 void ReportNotLoaded(std::string_view path, std::string_view why);

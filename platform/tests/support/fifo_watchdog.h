@@ -1,8 +1,9 @@
 #pragma once
-// A FIFO in a file's place makes a reader that opens it plainly wait for a writer for ever. A
-// FifoWatchdog stands by while a reader that must not wait is tried: when the reader has not
-// come back within its patience, the watchdog opens the FIFO for writing, which lets a waiting
-// open return, and notes it, so that the test fails in seconds instead of hanging.
+// A FIFO in a file's place makes a reader that opens it plainly wait for a writer for ever, and a
+// writer wait for a reader. A FifoWatchdog stands by while an open that must not wait is tried:
+// when it has not come back within its patience, the watchdog opens the FIFO for both reading and
+// writing, which lets a waiting open of either kind return, and notes it, so that the test fails
+// in seconds instead of hanging.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -30,7 +31,7 @@ class FifoWatchdog {
     FifoWatchdog(const FifoWatchdog&) = delete;
     FifoWatchdog& operator=(const FifoWatchdog&) = delete;
 
-    // True when the reader had to be let go: its open waited on the FIFO.
+    // True when the open had to be let go: it waited on the FIFO.
     bool Rescued() {
         std::lock_guard lock(mutex_);
         return rescued_;
@@ -43,9 +44,10 @@ class FifoWatchdog {
             return;
         }
         rescued_ = true;
-        // A writer's open without waiting succeeds once a reader has the FIFO open.
+        // Open for both, a FIFO's open never waits (Linux), and it is a writer to a waiting
+        // reader and a reader to a waiting writer.
         while (!done_) {
-            const int fd = open(fifo_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            const int fd = open(fifo_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
             if (fd >= 0) {
                 close(fd);
             }
