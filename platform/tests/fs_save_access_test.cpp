@@ -341,15 +341,13 @@ TEST(GroupChange, WidensWhenTheOwningGroupAndEveryoneElseDifferOrANamedGroupIsDe
 // A user's file with an access ACL keeps it: a user it denies still cannot read the saved file,
 // one it lets in still can, and the owner's entry is made readable and writable as the mode is.
 TEST_F(SaveAccess, TheAccessListIsKept) {
-    if (geteuid() != 0) {
-        GTEST_SKIP() << "needs root to read the file as other users";
-    }
+    const bool root = geteuid() == 0;  // only root can try reading as other users
     struct Case {
         mode_t mode;
         const char* before;
         const char* after;
         uid_t denied;   // may not read, before and after
-        uid_t allowed;  // may read, before and after (0: none to check)
+        uid_t allowed;  // may read, before and after
     };
     const Case cases[] = {
         {0664, "u::rw-,u:4243:---,g::rw-,m::rw-,o::r--", "u::rw-,u:4243:---,g::rw-,m::rw-,o::r--",
@@ -365,25 +363,27 @@ TEST_F(SaveAccess, TheAccessListIsKept) {
         if (!SetList(file, c.before)) {
             GTEST_SKIP() << "the file system keeps no access lists";
         }
-        ASSERT_FALSE(MayRead(file, c.denied));
-        ASSERT_TRUE(MayRead(file, c.allowed));
+        if (root) {
+            ASSERT_FALSE(MayRead(file, c.denied));
+            ASSERT_TRUE(MayRead(file, c.allowed));
+        }
         const int code = OrdinaryUserRun(
             [] { return ReplaceFileAtomically("data\\config.txt", "new\n") ? 0 : 1; });
         EXPECT_EQ(code, 0);
         EXPECT_EQ(ReadAll(file), "new\n");
         EXPECT_EQ(AccessList(file), c.after);
-        EXPECT_EQ(OwnedBy(file).uid, kOrdinaryUser);
-        EXPECT_FALSE(MayRead(file, c.denied));
-        EXPECT_TRUE(MayRead(file, c.allowed));
+        EXPECT_EQ(OwnedBy(file).uid, root ? kOrdinaryUser : geteuid());
+        if (root) {
+            EXPECT_FALSE(MayRead(file, c.denied));
+            EXPECT_TRUE(MayRead(file, c.allowed));
+        }
     }
 }
 
 // A folder's default ACL is what a new file gets; it does not reach a file being replaced, which
 // keeps what it had.
 TEST_F(SaveAccess, AFoldersDefaultListReachesANewFileOnly) {
-    if (geteuid() != 0) {
-        GTEST_SKIP() << "needs root to read the file as other users";
-    }
+    const bool root = geteuid() == 0;  // only root can try reading as other users
     const fs::path file = UsersFile("config.txt", 0600);
     if (!SetList(dir / "data", "u::rwx,u:4243:rw-,g::r-x,m::rwx,o::r-x", ACL_TYPE_DEFAULT)) {
         GTEST_SKIP() << "the file system keeps no access lists";
@@ -396,9 +396,11 @@ TEST_F(SaveAccess, AFoldersDefaultListReachesANewFileOnly) {
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(AccessList(file), "u::rw-,g::---,o::---");
-    EXPECT_FALSE(MayRead(file, 4243));
     EXPECT_EQ(AccessList(dir / "data/fresh.txt"), "u::rw-,u:4243:rw-,g::r-x,m::r--,o::r--");
-    EXPECT_TRUE(MayRead(dir / "data/fresh.txt", 4243));
+    if (root) {
+        EXPECT_FALSE(MayRead(file, 4243));
+        EXPECT_TRUE(MayRead(dir / "data/fresh.txt", 4243));
+    }
 }
 
 // A save that renames a new file into place makes it the saver's. Root's save keeps the user's
