@@ -212,8 +212,9 @@ bool ReplaceFileAtomically(std::string_view path_in, std::string_view contents) 
     }
     const Saving saving;
     // Saves killed before their rename leave their temporaries; this save clears them.
-    RemoveStaleReplaceTemporaries(temp_dir, name);
-    std::string temp = ReplaceTemporaryTemplate(temp_dir, name);
+    const ReplaceTemporaries temporaries(temp_dir, name);
+    temporaries.RemoveStale();
+    std::string temp = temporaries.Template();
 
     const int fd = mkstemp(temp.data());
     if (fd < 0) {

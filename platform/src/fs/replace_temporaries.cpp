@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "fs/stale_temporaries.h"
 
@@ -28,29 +29,8 @@ std::uint64_t NameHash(std::string_view name) {
     return hash;
 }
 
-std::size_t FolderNameMax(const std::string& dir) {
-    const long max = pathconf(dir.empty() ? "." : dir.c_str(), _PC_NAME_MAX);
-    return max > 0 ? static_cast<std::size_t>(max) : NAME_MAX;
-}
-
-std::string Prefix(const std::string& dir, const std::string& name) {
-    return "." + TemporaryStem(name, FolderNameMax(dir)) + std::string(kMarker);
-}
-
-// The writer's pid when entry is "<prefix><pid>-XXXXXX", else 0.
-pid_t WriterOf(std::string_view entry, const std::string& prefix) {
-    if (entry.size() <= prefix.size() + 1 + kUniqueSuffix || !entry.starts_with(prefix)) {
-        return 0;
-    }
-    const std::size_t dash = entry.size() - kUniqueSuffix - 1;
-    if (entry[dash] != '-') {
-        return 0;
-    }
-    return ParsePid(entry.substr(prefix.size(), dash - prefix.size()));
-}
-
-}  // namespace
-
+// The part of a temporary's name that stands for <name> in a folder whose file names hold at
+// most name_max bytes: the name itself, or its shortened form.
 std::string TemporaryStem(const std::string& name, std::size_t name_max) {
     const std::size_t room = name_max > kFixedBytes ? name_max - kFixedBytes : 0;
     if (name.size() <= room) {
@@ -70,15 +50,36 @@ std::string TemporaryStem(const std::string& name, std::size_t name_max) {
     return name.substr(0, keep) + "~" + hash;
 }
 
-std::string ReplaceTemporaryTemplate(const std::string& dir, const std::string& name) {
-    return dir + Prefix(dir, name) + std::to_string(getpid()) + "-" +
-           std::string(kUniqueSuffix, 'X');
+std::size_t FolderNameMax(const std::string& dir) {
+    const long max = pathconf(dir.empty() ? "." : dir.c_str(), _PC_NAME_MAX);
+    return max > 0 ? static_cast<std::size_t>(max) : NAME_MAX;
 }
 
-void RemoveStaleReplaceTemporaries(const std::string& dir, const std::string& name) {
-    const std::string prefix = Prefix(dir, name);
-    RemoveStaleTemporaries(dir,
-                           [&prefix](std::string_view entry) { return WriterOf(entry, prefix); });
+// The writer's pid when entry is "<prefix><pid>-XXXXXX", else 0.
+pid_t WriterOf(std::string_view entry, const std::string& prefix) {
+    if (entry.size() <= prefix.size() + 1 + kUniqueSuffix || !entry.starts_with(prefix)) {
+        return 0;
+    }
+    const std::size_t dash = entry.size() - kUniqueSuffix - 1;
+    if (entry[dash] != '-') {
+        return 0;
+    }
+    return ParsePid(entry.substr(prefix.size(), dash - prefix.size()));
+}
+
+}  // namespace
+
+ReplaceTemporaries::ReplaceTemporaries(std::string dir, const std::string& name)
+    : dir_(std::move(dir)),
+      prefix_("." + TemporaryStem(name, FolderNameMax(dir_)) + std::string(kMarker)) {}
+
+std::string ReplaceTemporaries::Template() const {
+    return dir_ + prefix_ + std::to_string(getpid()) + "-" + std::string(kUniqueSuffix, 'X');
+}
+
+void ReplaceTemporaries::RemoveStale() const {
+    RemoveStaleTemporaries(dir_,
+                           [this](std::string_view entry) { return WriterOf(entry, prefix_); });
 }
 
 }  // namespace platform
