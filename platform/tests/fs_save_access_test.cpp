@@ -434,7 +434,8 @@ TEST_F(SaveAccess, TheOwnerIsKeptOrTheSaveRefused) {
 }
 
 // Extended attributes go along where the user may set them: user.* always, trusted.* for root;
-// one the user may not set is no reason to refuse.
+// one the user may not set is no reason to refuse. One the user may not read (on a write-only
+// file) cannot go along, and is not written empty either.
 TEST_F(SaveAccess, ExtendedAttributesGoAlongWhereTheUserMaySetThem) {
     const fs::path file = UsersFile("score.txt", 0644);
     if (setxattr(file.c_str(), "user.note", "kept", 4, 0) != 0) {
@@ -444,24 +445,33 @@ TEST_F(SaveAccess, ExtendedAttributesGoAlongWhereTheUserMaySetThem) {
     if (root) {
         ASSERT_EQ(setxattr(file.c_str(), "trusted.note", "root's", 6, 0), 0);
     }
-    const auto value = [&](const char* name) {
+    const auto value = [](const fs::path& path, const char* name) {
         char buffer[64];
-        const ssize_t n = getxattr(file.c_str(), name, buffer, sizeof buffer);
+        const ssize_t n = getxattr(path.c_str(), name, buffer, sizeof buffer);
         return n < 0 ? std::string("(none)") : std::string(buffer, static_cast<std::size_t>(n));
     };
-    const int by_user =
-        OrdinaryUserRun([] { return ReplaceFileAtomically("data\\score.txt", "user\n") ? 0 : 1; });
+    const fs::path write_only = UsersFile("write_only.txt", 0600);
+    ASSERT_EQ(setxattr(write_only.c_str(), "user.note", "unread", 6, 0), 0);
+    ASSERT_EQ(chmod(write_only.c_str(), 0200), 0);
+
+    const int by_user = OrdinaryUserRun([] {
+        return ReplaceFileAtomically("data\\score.txt", "user\n") &&
+                       ReplaceFileAtomically("data\\write_only.txt", "user\n")
+                   ? 0
+                   : 1;
+    });
     EXPECT_EQ(by_user, 0);
     EXPECT_EQ(ReadAll(file), "user\n");
-    EXPECT_EQ(value("user.note"), "kept");
+    EXPECT_EQ(value(file, "user.note"), "kept");
+    EXPECT_EQ(value(write_only, "user.note"), "(none)");
     if (!root) {
         return;
     }
-    EXPECT_EQ(value("trusted.note"), "(none)");  // the user could not set it
+    EXPECT_EQ(value(file, "trusted.note"), "(none)");  // the user could not set it
     ASSERT_EQ(setxattr(file.c_str(), "trusted.note", "root's", 6, 0), 0);
     ASSERT_TRUE(ReplaceFileAtomically("data\\score.txt", "root\n"));
-    EXPECT_EQ(value("user.note"), "kept");
-    EXPECT_EQ(value("trusted.note"), "root's");
+    EXPECT_EQ(value(file, "user.note"), "kept");
+    EXPECT_EQ(value(file, "trusted.note"), "root's");
 }
 
 // An append-only folder takes no rename and lets nothing be removed: the save is refused before

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <type_traits>
@@ -95,41 +96,46 @@ void MakeOwnerReadWrite(acl_t acl) {
 }
 
 // What `read` (a call that fills a buffer of the size given, or says the size with none)
-// answers; empty when it fails.
-std::vector<char> ReadSized(const std::function<ssize_t(char*, std::size_t)>& read) {
+// answers; nothing when it fails.
+std::optional<std::vector<char>> ReadSized(const std::function<ssize_t(char*, std::size_t)>& read) {
     for (int attempt = 0; attempt < 4; ++attempt) {  // the value may grow between the calls
         const ssize_t size = read(nullptr, 0);
-        if (size <= 0) {
-            return {};
+        if (size < 0) {
+            return std::nullopt;
         }
         std::vector<char> buffer(static_cast<std::size_t>(size));
-        const ssize_t n = read(buffer.data(), buffer.size());
+        const ssize_t n = size == 0 ? 0 : read(buffer.data(), buffer.size());
         if (n >= 0) {
             buffer.resize(static_cast<std::size_t>(n));
             return buffer;
         }
         if (errno != ERANGE) {
-            return {};
+            return std::nullopt;
         }
     }
-    return {};
+    return std::nullopt;
 }
 
 // The extended attributes but the system's own (the ACLs among them), where the file system and
 // the user's rights allow both the read and the write.
 void CopyExtendedAttributes(const std::string& from, int to) {
-    const std::vector<char> names = ReadSized(
+    const auto names = ReadSized(
         [&](char* buffer, std::size_t size) { return listxattr(from.c_str(), buffer, size); });
-    for (std::size_t at = 0; at < names.size();) {
-        const std::string name(names.data() + at);
+    if (!names) {
+        return;
+    }
+    for (std::size_t at = 0; at < names->size();) {
+        const std::string name(names->data() + at);
         at += name.size() + 1;
         if (name.starts_with("system.")) {
             continue;
         }
-        const std::vector<char> value = ReadSized([&](char* buffer, std::size_t size) {
+        const auto value = ReadSized([&](char* buffer, std::size_t size) {
             return getxattr(from.c_str(), name.c_str(), buffer, size);
         });
-        fsetxattr(to, name.c_str(), value.data(), value.size(), 0);
+        if (value) {
+            fsetxattr(to, name.c_str(), value->data(), value->size(), 0);
+        }
     }
 }
 
