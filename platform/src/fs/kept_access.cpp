@@ -175,7 +175,8 @@ bool KeepAccess(int fd, const std::string& old_path, const struct stat& old, mod
     if (fchmod(fd, mode) != 0) {
         return Failed(errno, why);
     }
-    // A folder's default ACL may have given the temporary entries the old file does not have.
+    // The old file's ACL when it has entries beyond its mode, or when a folder's default ACL gave
+    // the temporary entries the old file does not have.
     if (acl && (acl_equiv_mode(acl.get(), nullptr) != 0 || acl_extended_fd(fd) != 0)) {
         MakeOwnerReadWrite(acl.get());
         if (acl_set_fd(fd, acl.get()) != 0) {
