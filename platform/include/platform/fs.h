@@ -66,14 +66,27 @@ FileRead ReadRecordFile(std::string_view path, std::string* contents);
 // Replaces the file at path (a game path) with contents: a temporary file in the same directory,
 // every write checked, flushed to disk, closed, then renamed over the old file. On any failure
 // the old file is left as it was, the temporary file is removed, the failure is said
-// (ReportNotSaved: "custom.ini: not saved: No space left on device") and false is returned.
-// A file there that the running user may not write, or that no one may (no write permission),
-// is read-only and left as it is: "the file is read-only; left as it is".
+// (ReportNotSaved: "custom.ini: not saved: No space left on device") and false is returned; a
+// temporary that cannot be removed is named in that line ("...; its temporary
+// .custom.ini.tmp-123-a1b2c3 could not be removed").
+// A file there that the running user may not write, that no one may (no write permission), or
+// that is flagged immutable or append-only, is read-only and left as it is: "the file is
+// read-only; left as it is". A folder flagged append-only takes no rename and lets no temporary
+// be removed: the save is refused before one is made ("its folder is append-only; left as it
+// is").
 // Temporaries that earlier saves of the same file left behind when their process died are
-// removed first, so a folder does not fill with them. A symbolic link (or chain of them) is
-// saved through: the file it leads to is replaced, or created when the link dangles, and the
-// link stays. The new file keeps the old one's mode, made readable and writable by its owner;
-// a new file gets 0644.
+// removed first, so a folder does not fill with them. A temporary's name always fits the
+// folder's longest file name: that of a file with a long name is cut short. A symbolic link (or
+// chain of them) is saved through: the file it leads to is replaced, or created when the link
+// dangles, and the link stays.
+// The new file lets in no one the old one kept out: it keeps the old one's owner, group, POSIX
+// access ACL and mode, the mode (and the ACL's owner entry) made readable and writable by its
+// owner; other extended attributes go along where the user may set them. When the owner cannot
+// be kept (another user's file: the rename would make it this user's, free to change who may use
+// it), or the group cannot be kept (the user is not in it) and its members or the new group's
+// would gain by the change, or the access ACL cannot be set, the save is refused: "its owner
+// cannot be kept; left as it is" (or "its group ...", "its access list ..."). A new file gets
+// 0644 and the folder's default ACL, if any.
 bool ReplaceFileAtomically(std::string_view path, std::string_view contents);
 
 // ReplaceFileAtomically for a settings or record file. Refused (false, nothing written, said)

@@ -7,11 +7,13 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <string>
 #include <system_error>
 
+#include "fs/kept_access.h"
 #include "fs/replace_temporaries.h"
 #include "fs/write_rules.h"
 #include "platform_testing/save_faults.h"
@@ -20,6 +22,7 @@ namespace platform {
 namespace {
 
 std::atomic<int> g_fail_write{0};
+std::atomic<void (*)(const char*)> g_temporary_made{nullptr};
 
 // The saves between making their temporary and a durable rename, and whether a SaveHold keeps
 // new ones from beginning. Never destroyed: a process may end while holding them off.
@@ -94,6 +97,10 @@ void FailNthSaveWrite(int nth_write) {
     g_fail_write.store(nth_write < 0 ? 0 : nth_write);
 }
 
+void OnSaveTemporaryMade(void (*action)(const char* temporary)) {
+    g_temporary_made.store(action);
+}
+
 }  // namespace testing
 
 SaveHold::SaveHold(std::chrono::milliseconds timeout) {
@@ -121,10 +128,11 @@ SaveHold::~SaveHold() {
 
 bool ReplaceFileAtomically(std::string_view path_in, std::string_view contents) {
     const std::string path = GamePath(path_in);
-    const auto fail = [&path](int error) {
-        ReportNotSaved(path, std::generic_category().message(error));
+    const auto say = [&path](std::string_view why) {
+        ReportNotSaved(path, why);
         return false;
     };
+    const auto fail = [&say](int error) { return say(std::generic_category().message(error)); };
     if (path.empty() || path.back() == '/') {
         return fail(path.empty() ? ENOENT : EISDIR);
     }
@@ -136,39 +144,50 @@ bool ReplaceFileAtomically(std::string_view path_in, std::string_view contents) 
     struct stat st {};
     const bool there = stat(target.c_str(), &st) == 0;
     if (there && ReadOnly(target, st)) {
-        ReportNotSaved(path, "the file is read-only; left as it is");
-        return false;
+        return say("the file is read-only; left as it is");
     }
     const std::string temp_dir = FolderOf(target);
     const std::string dir = temp_dir.empty() ? "." : temp_dir;
     const std::string name = target.substr(temp_dir.size());
+    // Nothing is ever renamed or removed in an append-only folder: a temporary made there would
+    // stay for good.
+    if (Attributes(dir, STATX_ATTR_APPEND) != 0) {
+        return say("its folder is append-only; left as it is");
+    }
     const Saving saving;
     // Saves killed before their rename leave their temporaries; this save clears them.
-    RemoveStaleReplaceTemporaries(temp_dir, name);
-    std::string temp = ReplaceTemporaryTemplate(temp_dir, name);
+    const ReplaceTemporaries temporaries(temp_dir, name);
+    temporaries.RemoveStale();
+    std::string temp = temporaries.Template();
 
     const int fd = mkstemp(temp.data());
     if (fd < 0) {
         return fail(errno);
     }
-    // Keep the old file's permissions, always readable and writable by its owner (a file saved
-    // unreadable would lose every later save); a new file gets the usual 0644.
-    const mode_t mode = there ? ((st.st_mode & 07777) | 0600) : 0644;
-    int error = 0;
-    const auto step = [&error](bool done) {
-        if (!done && error == 0) {
-            error = errno;
+    if (const auto made = g_temporary_made.load()) {
+        made(temp.c_str());
+    }
+    std::string why;
+    const auto step = [&why](bool done) {
+        if (!done && why.empty()) {
+            why = std::generic_category().message(errno);
         }
         return done;
     };
-    bool ok = step(fchmod(fd, mode) == 0);
+    // Who may use the file stays as it was, and its mode is made readable and writable by its
+    // owner (a file saved unreadable would lose every later save); a new file gets the usual
+    // 0644. All of it before a byte is written.
+    bool ok = there ? KeepAccess(fd, target, st, (st.st_mode & 07777) | 0600, &why)
+                    : step(fchmod(fd, 0644) == 0);
     ok = ok && step(WriteAll(fd, contents));
     ok = ok && step(fsync(fd) == 0);
     ok = step(close(fd) == 0) && ok;
     ok = ok && step(rename(temp.c_str(), target.c_str()) == 0);
     if (!ok) {
-        unlink(temp.c_str());
-        return fail(error);
+        if (unlink(temp.c_str()) != 0 && errno != ENOENT) {
+            why += "; its temporary " + temp + " could not be removed";
+        }
+        return say(why);
     }
     // Make the rename itself durable; failure here leaves a complete file either way.
     const int dir_fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

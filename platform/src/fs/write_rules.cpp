@@ -37,12 +37,21 @@ bool FollowLinks(std::string* path) {
     return false;
 }
 
+std::uint64_t Attributes(const std::string& path, std::uint64_t wanted) {
+    struct statx sx {};
+    if (statx(AT_FDCWD, path.c_str(), 0, STATX_TYPE, &sx) != 0) {
+        return 0;
+    }
+    return sx.stx_attributes & sx.stx_attributes_mask & wanted;
+}
+
 bool ReadOnly(const std::string& target, const struct stat& st) {
     if (S_ISDIR(st.st_mode)) {
         return false;
     }
     return (st.st_mode & 0222) == 0 ||
-           (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES);
+           (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES) ||
+           Attributes(target, STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND) != 0;
 }
 
 }  // namespace platform

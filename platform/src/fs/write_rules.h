@@ -4,6 +4,7 @@
 // and the log.
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -16,10 +17,15 @@ std::string FolderOf(const std::string& path);
 // to its link's folder. False with errno set when a link cannot be read or the chain loops.
 bool FollowLinks(std::string* path);
 
+// The attributes among `wanted` (STATX_ATTR_APPEND ...) that the file system reports set on
+// path; none when it reports none.
+std::uint64_t Attributes(const std::string& path, std::uint64_t wanted);
+
 // A file the user protected: no one may write it (as a read-only file is on the system these
-// games come from, whoever runs them), or the running user may not. A plain write would be
-// refused; the rename of a save would not, so it is refused here. A folder is the rename's to
-// refuse. st is the file's status (stat, following links).
+// games come from, whoever runs them), or the running user may not, or it is flagged immutable
+// or append-only. A plain write would be refused; the rename of a save would not always be, so
+// it is refused here. A folder is the rename's to refuse. st is the file's status (stat,
+// following links).
 bool ReadOnly(const std::string& target, const struct stat& st);
 
 }  // namespace platform

@@ -13,10 +13,27 @@
 #include <cstring>
 #include <string>
 
+#include "fs/stale_temporaries.h"
+
 namespace platform::host {
 namespace {
 
 constexpr std::size_t kRecordSize = 4096;  // class '\n' title '\n', zero padded
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+// The writer's pid when name is one of Publish's temporaries, "<pid>-<serial>.tmp", else 0.
+pid_t TemporaryWriter(std::string_view name) {
+    if (!name.ends_with(kTemporarySuffix)) {
+        return 0;
+    }
+    name.remove_suffix(kTemporarySuffix.size());
+    const std::size_t dash = name.find('-');
+    const std::string_view serial =
+        dash == std::string_view::npos ? std::string_view() : name.substr(dash + 1);
+    const bool numbered =
+        !serial.empty() && serial.find_first_not_of("0123456789") == std::string_view::npos;
+    return numbered ? ParsePid(name.substr(0, dash)) : 0;
+}
 
 bool EnsurePrivateDir(const std::string& dir) {
     if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
@@ -84,8 +101,10 @@ std::unique_ptr<RegistryEntry> RegistryEntry::Publish(std::string_view class_nam
     if (dir.empty()) {
         return nullptr;
     }
+    // Processes that died between making their temporary and renaming it left it behind.
+    RemoveStaleTemporaries(dir, TemporaryWriter);
     const std::string stem = dir + "/" + std::to_string(getpid()) + "-" + std::to_string(serial++);
-    const std::string temp = stem + ".tmp";
+    const std::string temp = stem + std::string(kTemporarySuffix);
     const std::string path = stem + ".win";
     // Locked before it gets its visible name, so a finder never sees it unlocked.
     const int fd = open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

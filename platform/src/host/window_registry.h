@@ -2,7 +2,9 @@
 // Windows published for other processes of the same user on the same display, so that
 // FindWindow sees another running copy. Each window holds an exclusive lock on its own record
 // file in a private directory (under $XDG_RUNTIME_DIR); a record whose lock is free belongs to
-// a process that has ended and is removed.
+// a process that has ended and is removed. A record is written as a temporary and renamed into
+// place; the temporaries of processes that died in between are removed when a window is
+// published.
 #include <memory>
 #include <string>
 #include <string_view>

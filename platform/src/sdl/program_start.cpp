@@ -6,10 +6,14 @@
 #include "platform/program_folder.h"
 #include "platform/sdl_host.h"
 #include "sdl/lost_display.h"
+#include "sdl/process_guards.h"
 
 namespace platform {
 
 int RunProgram(const std::string& program, ProgramEntry entry) {
+    // Before anything opens a file or a connection.
+    sdl::OpenClosedStandardDescriptors();
+    sdl::IgnoreFileSizeSignal();
     EnterProgramFolder();  // its files lie beside it, wherever it was started from
     SdlHost host;
     if (!host.Ok()) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace games_test {
 
@@ -33,20 +34,25 @@ inline bool MakeUnreadable(const std::filesystem::path& file) {
     return chmod(file.c_str(), 0) == 0;
 }
 
-// The value body returns (0 = as expected, else a code saying which check failed), or -1 when
-// the child could not become the ordinary user or did not end normally. Output of the child on
-// stderr goes where this process's goes (CaptureStderr around the call catches it).
-inline int OrdinaryUserRun(const std::function<int()>& body) {
-    if (geteuid() != 0) {
-        return body();
-    }
+// Who a child process runs as when the tests run as root.
+struct RunAs {
+    uid_t uid = kOrdinaryUser;
+    gid_t gid = kOrdinaryUser;
+    std::vector<gid_t> groups;  // supplementary
+};
+
+// Runs body in a child process: as `as` when root, as ourselves otherwise. What body returns (0 =
+// as expected, else a code saying which check failed), or -1 when the child could not become
+// that user or did not end normally (a signal ended it). Output of the child on stderr goes where
+// this process's goes.
+inline int ChildRun(const std::function<int()>& body, const RunAs& as = {}) {
     const pid_t child = fork();
     if (child < 0) {
         return -1;
     }
     if (child == 0) {
-        if (setgroups(0, nullptr) != 0 || setgid(kOrdinaryUser) != 0 ||
-            setuid(kOrdinaryUser) != 0) {
+        if (geteuid() == 0 && (setgroups(as.groups.size(), as.groups.data()) != 0 ||
+                               setgid(as.gid) != 0 || setuid(as.uid) != 0)) {
             _exit(255);
         }
         const int code = body();
@@ -58,6 +64,16 @@ inline int OrdinaryUserRun(const std::function<int()>& body) {
         return -1;
     }
     return WEXITSTATUS(status);
+}
+
+// The value body returns (0 = as expected, else a code saying which check failed), or -1 when
+// the child could not become the ordinary user or did not end normally. When root, body runs in
+// a child process as the ordinary user (ChildRun, in the supplementary `groups`); otherwise in
+// this process. Output of the child on stderr goes where this process's goes (CaptureStderr
+// around the call catches it).
+inline int OrdinaryUserRun(const std::function<int()>& body,
+                           const std::vector<gid_t>& groups = {}) {
+    return geteuid() != 0 ? body() : ChildRun(body, {kOrdinaryUser, kOrdinaryUser, groups});
 }
 
 }  // namespace games_test
