@@ -22,8 +22,9 @@ bool IsOgg(std::span<const std::uint8_t> file);
 // the start.
 bool IsMp3(std::span<const std::uint8_t> file);
 
-// kUndecodable when no frame decodes or the stream starts outside 1..8 channels and
-// 1000..192000 Hz; kTooLarge when a Vorbis set-up asks for tables beyond their bounds
+// kUndecodable when no frame decodes (headers and no audio, or damage before the first frame),
+// the stream starts outside 1..8 channels and 1000..192000 Hz, or its conversion to the output
+// fails; kTooLarge when a Vorbis set-up asks for tables beyond their bounds
 // (vorbis_setup.h), before the library is opened, and as soon as the decoded frames pass ten
 // minutes at the output rate or the work budget. Only the first Vorbis logical stream of a file
 // is read. A stream that is damaged, or changes its channels or rate, after its first frames

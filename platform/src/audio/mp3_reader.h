@@ -23,9 +23,6 @@ class Mp3Reader {
     // kUndecodable when no frame decodes or the first one is outside 1..8 channels and
     // 1000..192000 Hz.
     Decoded Open(PcmLayout* layout);
-    // The frames the stream declares (its info frame, or its size over its first frame's),
-    // 0 when unknown.
-    std::uint64_t DeclaredFrames() const;
     // The work a decoded frame counts for: its channels.
     std::uint64_t WorkPerFrame() const { return static_cast<std::uint64_t>(layout_.channels); }
     Piece Next(std::span<const std::uint8_t>* piece);
