@@ -1,10 +1,10 @@
 // Writes the sound files that sound_load measures: sound_shapes <dir> [--honest | --seeds].
-// Vorbis streams whose set-ups would make libvorbis build huge tables, the largest set-ups the
-// bounds allow, streams that spend the decoding budget with the fewest bytes, MP3 files that
-// give the most sound for their bytes, and with --honest ten minutes of 44.1 kHz stereo as a
-// real encoder writes them (OGG by libvorbisenc; a WAV file of the same sound for an MP3
-// encoder). With --seeds, small streams of each Vorbis shape instead, for the sound fuzz
-// targets' corpus.
+// Streams that declare no length and a WAV file of millions of empty chunks, Vorbis streams
+// whose set-ups would make libvorbis build huge tables, the largest set-ups the bounds allow,
+// streams that spend the decoding budget with the fewest bytes, MP3 files that give the most
+// sound for their bytes, and with --honest ten minutes of 44.1 kHz stereo as a real encoder
+// writes them (OGG by libvorbisenc; a WAV file of the same sound for an MP3 encoder). With
+// --seeds, small streams of each Vorbis shape instead, for the sound fuzz targets' corpus.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/ogg_page_edit.h"
 #include "audio/tone.h"
 #include "audio/vorbis_encode.h"
 #include "audio/vorbis_writer.h"
@@ -144,6 +145,50 @@ void WriteWorstCases() {
     Write("worst_mp3_tag_declaring_256m.mp3", tagged);
 }
 
+// MPEG-1 layer III at 128 kbit/s, 44.1 kHz stereo, silent, with no info frame: frames of 417
+// and 418 bytes, padded as a CBR encoder pads them to average 144 × 128,000 / 44,100 bytes, the
+// first one unpadded.
+std::vector<std::uint8_t> CbrSilence(std::uint64_t frames) {
+    constexpr std::uint64_t kBytesTimesRate = 144 * 128000;
+    std::vector<std::uint8_t> out;
+    for (std::uint64_t i = 0; i < frames; ++i) {
+        const std::uint64_t bytes = (i + 1) * kBytesTimesRate / 44100 - i * kBytesTimesRate / 44100;
+        const std::vector<std::uint8_t> frame =
+            SilentFrames({0xFF, 0xFB, static_cast<std::uint8_t>(bytes == 418 ? 0x92 : 0x90), 0x00},
+                         bytes, bytes);
+        out.insert(out.end(), frame.begin(), frame.end());
+    }
+    return out;
+}
+
+// The output's memory and the RIFF walk: 599 s of stereo 44.1 kHz silence declaring no length
+// (an OGG whose pages carry no granule position, and a CBR MP3 of 128 kbit/s with no info frame,
+// whose length the decoder can only estimate), and a WAV file of 64 MiB that is almost all
+// empty chunks before its "fmt " and "data".
+void WriteOutputShapes() {
+    VorbisSetupShape stereo;
+    stereo.channels = 2;
+    stereo.rate = 44100;
+    stereo.long_bits = 13;  // 4096 frames a block
+    Write("shape6_599s_no_granules.ogg",
+          audio_test::WithoutGranules(audio_test::VorbisStream(stereo, 599 * 44100 / 4096 + 1)));
+    Write("shape6_599s_cbr_no_info.mp3", CbrSilence(599 * 44100 / 1152));
+    std::vector<std::uint8_t> wave = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
+    const std::vector<std::uint8_t> tone = audio_test::TonePcm(1.0);
+    const std::size_t tail = 24 + 8 + tone.size();  // "fmt ", "data"
+    while (wave.size() + 8 + tail <= platform::audio::kMaxSoundFileBytes) {
+        wave.insert(wave.end(), {'j', 'u', 'n', 'k', 0, 0, 0, 0});
+    }
+    const std::vector<std::uint8_t> chunks =
+        platform::audio::EncodeWaveFile(1, 22050, 16, tone);  // its "fmt " and "data" after RIFF
+    wave.insert(wave.end(), chunks.begin() + 12, chunks.end());
+    const auto riff_size = static_cast<std::uint32_t>(wave.size() - 8);
+    for (int i = 0; i < 4; ++i) {
+        wave[4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(riff_size >> (8 * i));
+    }
+    Write("shape7_8m_empty_chunks.wav", wave);
+}
+
 // Ten minutes of 44.1 kHz stereo: a chord of three tones with a little noise.
 void WriteHonest() {
     constexpr int kRate = 44100;
@@ -201,6 +246,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     WriteShapes();
+    WriteOutputShapes();
     WriteWorstCases();
     if (option == "--honest") {
         WriteHonest();
