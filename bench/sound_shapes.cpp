@@ -4,7 +4,7 @@
 // streams that spend the decoding budget with the fewest bytes, MP3 files that give the most
 // sound for their bytes, and with --honest ten minutes of 44.1 kHz stereo as a real encoder
 // writes them (OGG by libvorbisenc; a WAV file of the same sound for an MP3 encoder). With
-// --seeds, small streams of each Vorbis shape instead, for the sound fuzz targets' corpus.
+// --seeds, small files of each shape instead, for the sound fuzz targets' corpus.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -161,22 +161,13 @@ std::vector<std::uint8_t> CbrSilence(std::uint64_t frames) {
     return out;
 }
 
-// The output's memory and the RIFF walk: 599 s of stereo 44.1 kHz silence declaring no length
-// (an OGG whose pages carry no granule position, and a CBR MP3 of 128 kbit/s with no info frame,
-// whose length the decoder can only estimate), and a WAV file of 64 MiB that is almost all
-// empty chunks before its "fmt " and "data".
-void WriteOutputShapes() {
-    VorbisSetupShape stereo;
-    stereo.channels = 2;
-    stereo.rate = 44100;
-    stereo.long_bits = 13;  // 4096 frames a block
-    Write("shape6_599s_no_granules.ogg",
-          audio_test::WithoutGranules(audio_test::VorbisStream(stereo, 599 * 44100 / 4096 + 1)));
-    Write("shape6_599s_cbr_no_info.mp3", CbrSilence(599 * 44100 / 1152));
+// A WAV file of `bytes` at most: `seconds` of tone, its "fmt " and "data" after as many empty
+// chunks as fit before them.
+std::vector<std::uint8_t> WaveOfEmptyChunks(std::size_t bytes, double seconds) {
     std::vector<std::uint8_t> wave = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
-    const std::vector<std::uint8_t> tone = audio_test::TonePcm(1.0);
+    const std::vector<std::uint8_t> tone = audio_test::TonePcm(seconds);
     const std::size_t tail = 24 + 8 + tone.size();  // "fmt ", "data"
-    while (wave.size() + 8 + tail <= platform::audio::kMaxSoundFileBytes) {
+    while (wave.size() + 8 + tail <= bytes) {
         wave.insert(wave.end(), {'j', 'u', 'n', 'k', 0, 0, 0, 0});
     }
     const std::vector<std::uint8_t> chunks =
@@ -186,7 +177,28 @@ void WriteOutputShapes() {
     for (int i = 0; i < 4; ++i) {
         wave[4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(riff_size >> (8 * i));
     }
-    Write("shape7_8m_empty_chunks.wav", wave);
+    return wave;
+}
+
+// The output's memory and the RIFF walk: 599 s of stereo 44.1 kHz silence declaring no length
+// (an OGG whose pages carry no granule position, and a CBR MP3 of 128 kbit/s with no info frame,
+// whose length the decoder can only estimate), and a WAV file of 64 MiB that is almost all
+// empty chunks before its "fmt " and "data". As seeds, a few seconds and kilobytes of each.
+void WriteOutputShapes(bool seeds) {
+    VorbisSetupShape stereo;
+    stereo.channels = 2;
+    stereo.rate = 44100;
+    stereo.long_bits = 13;  // 4096 frames a block
+    const std::string prefix = seeds ? "pcm_" : "shape6_";
+    const int seconds = seeds ? 1 : 599;
+    Write(prefix + std::to_string(seconds) + "s_no_granules.ogg",
+          audio_test::WithoutGranules(
+              audio_test::VorbisStream(stereo, seconds * 44100 / 4096 + 1, 1, seeds ? 10 : 250)));
+    Write(prefix + std::to_string(seconds) + "s_cbr_no_info.mp3",
+          CbrSilence(static_cast<std::uint64_t>(seconds) * 44100 / 1152));
+    Write(seeds ? "pcm_empty_chunks.wav" : "shape7_8m_empty_chunks.wav",
+          seeds ? WaveOfEmptyChunks(8 * 1024, 0.05)
+                : WaveOfEmptyChunks(platform::audio::kMaxSoundFileBytes, 1.0));
 }
 
 // Ten minutes of 44.1 kHz stereo: a chord of three tones with a little noise.
@@ -243,10 +255,11 @@ int main(int argc, char** argv) {
     const std::string option = argc > 2 ? argv[2] : "";
     if (option == "--seeds") {
         WriteSeeds();
+        WriteOutputShapes(true);
         return 0;
     }
     WriteShapes();
-    WriteOutputShapes();
+    WriteOutputShapes(false);
     WriteWorstCases();
     if (option == "--honest") {
         WriteHonest();
