@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Honest sound files through the loader: honest_sounds.py SOUND_LOAD DIR [--long] [--only TEXT].
+"""Honest sound files through the loader: honest_sounds.py SOUND_LOAD DIR [--sets SETS] [--only TEXT].
 
 Writes sound files with real encoders into DIR (never into the repository), loads each with
 SOUND_LOAD (bench/sound_load, silent back end, its samples dumped with --raw) and prints a
@@ -12,9 +12,10 @@ memory.
 Encoders, each where it allows the layout: oggenc (libvorbis), ffmpeg's own Vorbis encoder and
 ffmpeg's libvorbis, lame (with its info frame, and CBR without: -t), ffmpeg's libmp3lame without
 an info frame, ffmpeg's libshine, sox's MP3 (no info frame), and WAV files written by sox in
-every coding. Rates 8 to 192 kHz, 1 to 8 channels, 4 s each; with --long, files of up to ten
-minutes; chained OGG files (links of one layout, and of two); and the 5.1 check: a WAV with one
-tone per channel and oggenc's OGG of it, each tone's level in the left and right output.
+every coding. The sets (--sets, comma-separated; all but "long" by default): "short", rates 8 to
+192 kHz and 1 to 8 channels, 4 s each; "long", files of up to ten minutes; "chained", OGG files
+of links laid end to end (of one layout, and of two); "surround", a WAV with one tone per channel
+and oggenc's OGG of it, each tone's level in the left and right output.
 
 Needs sox, soxi, oggenc (vorbis-tools), ffmpeg and lame on the PATH; a missing one leaves its rows
 out. Only the standard library is used.
@@ -46,12 +47,25 @@ def have(tool):
 
 # ---- sources -------------------------------------------------------------------------------
 
-def source_wav(directory, rate, channels, seconds):
-    """Pink noise, the same on every channel (so that any mix of them is the noise itself)."""
-    path = os.path.join(directory, f"src_{rate}_{channels}ch_{seconds}s.wav")
+# Twelve tones at frequencies no two of which share a short period: a sound that matches itself
+# at one lag only, as noise does, for a small part of the bits noise costs an encoder.
+CHORD = [113, 171, 229, 307, 419, 557, 709, 863, 1031, 1277, 1493, 1871]
+
+
+def source_wav(directory, rate, channels, seconds, kind="noise"):
+    """The same sound on every channel (so that any mix of them is that sound): pink noise
+    ("noise"), pink noise below 2 kHz ("noise2k"), or the chord ("chord")."""
+    path = os.path.join(directory, f"src_{rate}_{channels}ch_{seconds}s_{kind}.wav")
     if not os.path.exists(path):
-        run(["sox", "-R", "-n", "-r", str(rate), "-c", "1", "-b", "16", path + ".mono.wav",
-             "synth", str(seconds), "pinknoise", "vol", "0.5"], check=True)
+        if kind == "chord":
+            tones = [a for hz in CHORD for a in ("sine", str(hz))]
+            effects = ["synth", str(seconds), *tones, "remix", f"1-{len(CHORD)}", "vol", "0.08"]
+        else:
+            effects = ["synth", str(seconds), "pinknoise", "vol", "0.5",
+                       *(["lowpass", "2000"] if kind == "noise2k" else [])]
+        generators = len(CHORD) if kind == "chord" else 1
+        run(["sox", "-R", "-n", "-r", str(rate), "-c", str(generators), "-b", "16",
+             path + ".mono.wav", *effects], check=True)
         run(["sox", path + ".mono.wav", path, "channels", str(channels)], check=True)
         os.remove(path + ".mono.wav")
     return path
@@ -65,7 +79,7 @@ def ffmpeg(codec, *extra):
 
 ENCODERS = [
     ("oggenc", "ogg", lambda r, c: True, lambda s, o: ["oggenc", "-Q", "-q", "3", s, "-o", o]),
-    ("ffmpeg-vorbis", "ogg", lambda r, c: c <= 2, ffmpeg("vorbis", "-strict", "-2")),
+    ("ffmpeg-vorbis", "ogg", lambda r, c: c == 2, ffmpeg("vorbis", "-strict", "-2")),
     ("ffmpeg-libvorbis", "ogg", lambda r, c: True, ffmpeg("libvorbis", "-q:a", "3")),
     ("lame", "mp3", lambda r, c: r in MP3_RATES and c <= 2,
      lambda s, o: ["lame", "--quiet", "-b", "128", s, o]),
@@ -76,6 +90,8 @@ ENCODERS = [
     ("ffmpeg-shine", "mp3", lambda r, c: r in MP3_RATES and c <= 2, ffmpeg("libshine")),
     ("sox-mp3", "mp3", lambda r, c: r in MP3_RATES and c <= 2,
      lambda s, o: ["sox", s, "-C", "128", o]),
+    # long files only: eight channels in ten minutes within the 16 MiB bound
+    ("oggenc-q-1", "ogg", lambda r, c: False, lambda s, o: ["oggenc", "-Q", "-q", "-1", s, "-o", o]),
     ("wav-s16", "wav", lambda r, c: True, lambda s, o: ["sox", s, "-b", "16", o]),
 ]
 
@@ -92,8 +108,8 @@ WAV_CODING_LAYOUTS = [(8000, 1), (22050, 2), (48000, 6), (96000, 2), (192000, 8)
 
 
 def tool_of(name):
-    return {"oggenc": "oggenc", "lame": "lame", "lame-t": "lame", "sox-mp3": "sox"}.get(
-        name, "sox" if name.startswith("wav") else "ffmpeg")
+    return {"oggenc": "oggenc", "oggenc-q-1": "oggenc", "lame": "lame", "lame-t": "lame",
+            "sox-mp3": "sox"}.get(name, "sox" if name.startswith("wav") else "ffmpeg")
 
 
 # ---- measuring ------------------------------------------------------------------------------
@@ -112,7 +128,7 @@ def source_frames(path):
 
 def reference(path, directory):
     """sox's conversion to 44.1 kHz of the decoded file's first channel, as 16-bit samples."""
-    decoded = os.path.join(directory, "reference_source.wav")
+    decoded = os.path.join(directory, f"reference_{os.getpid()}.wav")
     if path.endswith(".mp3"):
         run(["ffmpeg", "-v", "error", "-y", "-i", path, decoded], check=True)
         source = decoded
@@ -120,6 +136,8 @@ def reference(path, directory):
         source = path
     out = run(["sox", "-R", "-V1", source, "-t", "raw", "-e", "signed-integer", "-b", "16", "-",
                "remix", "1", "rate", str(OUTPUT_RATE)])
+    if os.path.exists(decoded):
+        os.remove(decoded)
     samples = array.array("h")
     samples.frombytes(out.stdout[: len(out.stdout) // 2 * 2])
     return samples
@@ -168,25 +186,20 @@ def lag(ours, ref, at, length=8192, reach=32768):
 
 def load(sound_load, path, raw_path):
     """Runs sound_load: whether it loaded, its failure line, the load's seconds and the peak
-    resident memory of the process (kB, from its own rusage)."""
+    resident memory of the process (kB, as it reports it; 0 when it does not)."""
     if os.path.exists(raw_path):
         os.remove(raw_path)
-    with open(raw_path + ".out", "w+b") as out, open(raw_path + ".err", "w+b") as err:
-        process = subprocess.Popen([sound_load, path, "silent", "--raw", raw_path], stdout=out,
-                                   stderr=err)
-        _, status, usage = os.wait4(process.pid, 0)  # reaped here, with its own rusage
-        process.returncode = os.waitstatus_to_exitcode(status)
-        out.seek(0)
-        err.seek(0)
-        text, lines = out.read().decode(), err.read().decode().strip().splitlines()
+    result = run([sound_load, path, "silent", "--raw", raw_path])
+    text, lines = result.stdout.decode(), result.stderr.decode().strip().splitlines()
     took = re.search(r"loaded: ([0-9.]+) s", text)
+    peak = re.search(r"([0-9]+) kB at its peak", text)
     loaded = re.search(r"^loaded:", text, re.MULTILINE) is not None
-    return loaded, (lines[0] if lines else ""), float(took.group(1)) if took else 0.0, \
-        usage.ru_maxrss
+    return (loaded, lines[0] if lines else "", float(took.group(1)) if took else 0.0,
+            int(peak.group(1)) if peak else 0)
 
 
 def measure(args, name, path, expected_frames=None, lags=True):
-    raw = os.path.join(args.dir, "output.raw")
+    raw = os.path.join(args.dir, f"output_{os.getpid()}.raw")
     loaded, line, seconds, peak_kb = load(args.sound_load, path, raw)
     row = {"file": os.path.relpath(path, args.dir), "encoder": name, "result": "loaded" if loaded
            else "refused", "line": line, "load_s": seconds, "peak_mb": peak_kb / 1024.0}
@@ -196,6 +209,7 @@ def measure(args, name, path, expected_frames=None, lags=True):
         frames * OUTPUT_RATE / rate)
     if loaded and os.path.exists(raw):  # a loader without --raw gives no samples
         ours = left_channel(raw)
+        os.remove(raw)
         row["frames"] = len(ours)
         if lags and len(ours) > 3 * OUTPUT_RATE:
             ref = reference(path, args.dir)
@@ -234,21 +248,25 @@ def short_files(args):
                    f"{rate}_{channels}ch_{SHORT_SECONDS}s")
 
 
-LONG = [  # encoder, rate, channels, seconds
-    ("oggenc", 44100, 2, 600), ("oggenc", 48000, 2, 330), ("oggenc", 48000, 8, 600),
-    ("oggenc", 48000, 6, 300), ("oggenc", 96000, 2, 300), ("oggenc", 192000, 2, 200),
-    ("oggenc", 8000, 1, 600), ("ffmpeg-libvorbis", 48000, 2, 599), ("lame-t", 44100, 2, 599),
-    ("lame", 48000, 2, 599), ("sox-mp3", 44100, 2, 599), ("ffmpeg-shine", 32000, 2, 599),
-    ("wav-s16", 48000, 2, 330),
+# Encoder, rate, channels, seconds, source: noise below 2 kHz, and the chord for eight channels
+# (any noise in eight uncoupled channels for ten minutes passes the 16 MiB bound).
+LONG = [
+    ("oggenc", 44100, 2, 600, "noise2k"), ("oggenc", 48000, 2, 330, "noise2k"),
+    ("oggenc-q-1", 48000, 8, 600, "chord"), ("oggenc", 48000, 6, 300, "noise2k"),
+    ("oggenc", 96000, 2, 300, "noise2k"), ("oggenc", 192000, 2, 200, "noise2k"),
+    ("oggenc", 8000, 1, 600, "noise2k"), ("ffmpeg-libvorbis", 48000, 2, 599, "noise2k"),
+    ("lame-t", 44100, 2, 599, "noise2k"), ("lame", 48000, 2, 599, "noise2k"),
+    ("sox-mp3", 44100, 2, 599, "noise2k"), ("ffmpeg-shine", 32000, 2, 599, "noise2k"),
+    ("wav-s16", 48000, 2, 330, "noise2k"),
 ]
 
 
 def long_files(args):
     encoders = {e[0]: e for e in ENCODERS}
-    for name, rate, channels, seconds in LONG:
+    for name, rate, channels, seconds, kind in LONG:
         _, ext, _, command = encoders[name]
         if have(tool_of(name)):
-            src = source_wav(os.path.join(args.dir, "src"), rate, channels, seconds)
+            src = source_wav(os.path.join(args.dir, "src"), rate, channels, seconds, kind)
             yield name, ext, command, src, f"{rate}_{channels}ch_{seconds}s"
 
 
@@ -336,17 +354,17 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("sound_load")
     parser.add_argument("dir")
-    parser.add_argument("--long", action="store_true", help="also the files of up to ten minutes")
+    parser.add_argument("--sets", default="short,chained,surround",
+                        help="short, long, chained, surround (comma-separated)")
     parser.add_argument("--only", default="", help="only files whose name holds this text")
-    parser.add_argument("--no-surround", action="store_true", help="leave out the 5.1 check")
     args = parser.parse_args()
+    sets = args.sets.split(",")
     args.sound_load = os.path.abspath(args.sound_load)
     for sub in ("src", "files"):
         os.makedirs(os.path.join(args.dir, sub), exist_ok=True)
     print(f"{'file':<52} {'rate':>6} {'result':<44} {'frames':>9} {'expected':>9} {'diff':>5} "
           f"{'lag st/end':>13} {'load s':>6} {'peak MB':>7}")
-    sets = [short_files(args)] + ([long_files(args)] if args.long else [])
-    for files in sets:
+    for files in [short_files(args)] * ("short" in sets) + [long_files(args)] * ("long" in sets):
         for name, ext, command, src, tag in files:
             if args.only not in f"{name}_{tag}":
                 continue
@@ -355,12 +373,12 @@ def main():
                 print(f"{name + '_' + tag:<52} encoder refused: {error[0][:80]}")
                 continue
             print_row(measure(args, name, out))
-    if have("oggenc"):
+    if have("oggenc") and "chained" in sets:
         for name, path, expected in chained_files(args):
             if args.only in name:
                 print_row(measure(args, name, path, expected, lags=False))
-        if not args.no_surround and not args.only:
-            surround_check(args)
+    if have("oggenc") and "surround" in sets:
+        surround_check(args)
 
 
 if __name__ == "__main__":

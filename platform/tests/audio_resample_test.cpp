@@ -193,7 +193,7 @@ TEST(PcmConversion, EveryCodingRateAndChannelCountGivesItsLengthAndLevel) {
     };
     for (const CodedLevel& c : codings) {
         for (const int rate : {1000, 8000, 11025, 32000, 44100, 48000, 88200, 176400, 192000}) {
-            for (const int channels : {1, 2, 3, 5, 6, 8}) {
+            for (int channels = 1; channels <= 8; ++channels) {
                 // a third of a second and a few frames, every sample at the level
                 const std::size_t frames = static_cast<std::size_t>(rate) / 3 + 7;
                 std::vector<std::uint8_t> pcm;
