@@ -1,10 +1,12 @@
 // Damaged and oversized sound files give the same result on both back ends (silent, and
-// SDL2_mixer on SDL's dummy driver): sizes that lie are refused, lengths over ten minutes are
-// refused (a WAVE file before its samples are converted; OGG and MP3, converted as they are
-// decoded, as soon as their decoded frames pass the limit, whatever their headers declare), an
-// empty data chunk is an empty sound, every coding of a WAVE file decodes to the same samples
-// either way, and OGG and MP3 files load with their length on both, decoded once into an output
-// reserved once for the length they declare.
+// SDL2_mixer on SDL's dummy driver), each refusal in the words of its rule: sizes that lie are
+// refused, lengths over ten minutes are refused (a WAVE file before its samples are converted;
+// OGG and MP3, converted as they are decoded, as soon as their decoded frames pass the limit,
+// whatever their headers declare), an empty data chunk is an empty sound and headers with no
+// audio are not a sound, every coding of a WAVE file decodes to the same samples either way, a
+// WAVE file's chunks are walked without being kept, and OGG and MP3 files load with their length
+// on both, decoded once and written in place: whatever length a stream declares, memory rises by
+// its output and no more.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
