@@ -110,6 +110,20 @@ std::size_t AccessibleBytes() {
     return bytes;
 }
 
+// Resident memory is the process's own, unless ThreadSanitizer shadows every byte written: its
+// peak is then no measure of the decoder's.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kResidentIsOurs = false;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool kResidentIsOurs = false;
+#else
+constexpr bool kResidentIsOurs = true;
+#endif
+#else
+constexpr bool kResidentIsOurs = true;
+#endif
+
 // What a decode may hold beside its output and the file: the decoder's and converters' working
 // set, and the allocator's own.
 constexpr std::size_t kWorkingSet = std::size_t{16} << 20;
@@ -276,12 +290,19 @@ class DecodeOnBothBackEnds : public ::testing::TestWithParam<Backend> {
         return decoded.status;
     }
 
+    // Resident memory rose by `bytes` and a working set at most in the last decode.
+    void ExpectPeakWithin(std::size_t bytes, const std::string& name) const {
+        if (kResidentIsOurs) {
+            EXPECT_LE(peak_rise_, bytes + kWorkingSet) << name;
+        }
+    }
+
     // The last decode wrote its output in place: no allocation near the output's size beside
     // it (never copied), resident memory rose by the output and a working set at most, and the
     // room reserved past the sound's length was given back.
     void ExpectWrittenInPlace(const Sound& sound, const std::string& name) const {
         EXPECT_LT(g_largest.load(), std::size_t{1} << 20) << name;
-        EXPECT_LE(peak_rise_, sound.Samples().size_bytes() + kWorkingSet) << name;
+        ExpectPeakWithin(sound.Samples().size_bytes(), name);
         EXPECT_LE(mapped_rise_, sound.Samples().size_bytes() + kWorkingSet) << name;
     }
 
@@ -386,7 +407,7 @@ TEST_P(DecodeOnBothBackEnds, WaveKeepsNoChunkButItsFormatAndData) {
     EXPECT_EQ(sound->Samples()[1000], 0x4040);
     // nothing kept for the chunks walked past
     EXPECT_LT(g_largest.load(), std::size_t{1} << 20);
-    EXPECT_LE(peak_rise_, sound->Samples().size_bytes() + kWorkingSet);
+    ExpectPeakWithin(sound->Samples().size_bytes(), "a WAVE file of two million chunks");
 }
 
 TEST_P(DecodeOnBothBackEnds, EmptyDataChunkIsAnEmptySound) {
@@ -567,7 +588,7 @@ TEST_P(DecodeOnBothBackEnds, LyingLengthIsRefusedAsSoonAsTheDecodePassesTheLimit
         EXPECT_GT(decoded, LimitAt(c.rate)) << c.name;
         EXPECT_LT(decoded, LimitAt(c.rate) * 101 / 100) << c.name;
         // converted as it was decoded: never more than ten minutes of output
-        EXPECT_LE(peak_rise_, kTenMinutesBytes + kWorkingSet) << c.name;
+        ExpectPeakWithin(kTenMinutesBytes, c.name);
     }
 }
 
