@@ -121,7 +121,8 @@ void WriteWorstCases() {
     Write("worst_short_blocks_64k.ogg", audio_test::VorbisStream(EightChannels(), 20000, 0, 250));
     VorbisSetupShape curves = FloorZeroCurves();
     curves.floors[0].bark_map = 65535;  // the largest map costs the most work a block
-    Write("worst_floor0_curves_64k.ogg", audio_test::VorbisStream(curves, 6000, 1, 60, true));
+    Write("worst_floor0_curves_64k.ogg",
+          audio_test::VorbisStream(curves, 6000, 1, 60, audio_test::Activity::kFloorCurves));
     Write("worst_coupling_64k.ogg",
           audio_test::VorbisStream(CoupledEightChannels(), 20000, 1, 250));
     VorbisSetupShape coupled_stereo;
@@ -181,7 +182,8 @@ void WriteSeeds() {
           audio_test::VorbisStream(EightChannels(), 120, 1, 250));
     Write("vorbis_8ch_192khz_short_blocks.ogg",
           audio_test::VorbisStream(EightChannels(), 120, 0, 250));
-    Write("vorbis_floor0_curves.ogg", audio_test::VorbisStream(FloorZeroCurves(), 20, 1, 60, true));
+    Write("vorbis_floor0_curves.ogg", audio_test::VorbisStream(FloorZeroCurves(), 20, 1, 60,
+                                                               audio_test::Activity::kFloorCurves));
     Write("vorbis_coupled.ogg", audio_test::VorbisStream(CoupledEightChannels(), 40, 1, 250));
     Write("vorbis_q4_44khz_stereo.ogg", audio_test::EncodeVorbisTone(2, 44100, 0.05, 0.4f));
 }
