@@ -18,10 +18,12 @@
 #include <vector>
 
 #include "audio/compressed_decode.h"
+#include "audio/mp3_frames.h"
 #include "audio/mp3_reader.h"
 #include "audio/vorbis_encode.h"
 #include "audio/vorbis_reader.h"
 #include "audio/vorbis_setup.h"
+#include "audio/vorbis_shapes.h"
 #include "audio/vorbis_work.h"
 #include "audio/vorbis_writer.h"
 
@@ -30,9 +32,6 @@ namespace {
 using namespace platform::audio;
 using audio_test::Activity;
 using audio_test::Book;
-using audio_test::VorbisBook;
-using audio_test::VorbisFloor;
-using audio_test::VorbisResidue;
 using audio_test::VorbisSetupShape;
 
 struct Shape {
@@ -140,7 +139,7 @@ std::vector<std::uint8_t> Honest(int channels, int rate, double seconds, float q
         });
 }
 
-VorbisSetupShape Channels(int channels, int rate, int short_bits = 8, int long_bits = 13) {
+VorbisSetupShape Channels(int channels, int rate, int short_bits, int long_bits) {
     VorbisSetupShape s;
     s.channels = channels;
     s.rate = static_cast<std::uint32_t>(rate);
@@ -149,46 +148,9 @@ VorbisSetupShape Channels(int channels, int rate, int short_bits = 8, int long_b
     return s;
 }
 
-// A residue of `type` over the whole block, `stages` passes of a one-entry book of `dim`
-// dimensions (one bit a vector) on partitions of `size` values, named by a one-entry group book
-// of `group_dim` partitions (book 1); the stage book is book 2.
-VorbisSetupShape Residue(VorbisSetupShape s, int type, std::uint32_t size, std::uint32_t dim,
+VorbisSetupShape Residue(const VorbisSetupShape& s, int type, std::uint32_t size, std::uint32_t dim,
                          int stages, std::uint32_t group_dim = 1) {
-    s.books.push_back(Book(1, 1, group_dim, 1));
-    VorbisBook stage = Book(1, 1, dim, 1);
-    stage.minimum = 0.001f;
-    s.books.push_back(stage);
-    VorbisResidue r;
-    r.type = type;
-    r.end = (1u << 24) - 1;
-    r.partition_size = size;
-    r.group_book = 1;
-    r.cascades = {(1 << stages) - 1};
-    r.stage_books.assign(static_cast<std::size_t>(stages), 2);
-    s.residues = {r};
-    return s;
-}
-
-VorbisSetupShape Floor0(VorbisSetupShape s, int order, int bark_map) {
-    s.books.push_back(Book(1, 1, 255, 1));
-    VorbisFloor f;
-    f.type = 0;
-    f.order = order;
-    f.bark_map = bark_map;
-    f.books = {static_cast<int>(s.books.size()) - 1};
-    s.floors = {f};
-    return s;
-}
-
-// Layer III frames of zeros after a header: silence.
-std::vector<std::uint8_t> Mp3Frames(std::vector<std::uint8_t> header, std::size_t frame_bytes,
-                                    int frames) {
-    std::vector<std::uint8_t> out;
-    for (int i = 0; i < frames; ++i) {
-        out.insert(out.end(), header.begin(), header.end());
-        out.resize(out.size() + frame_bytes - header.size(), 0);
-    }
-    return out;
+    return audio_test::WithResidue(s, type, size, dim, stages, group_dim, 0.001f);
 }
 
 std::vector<Shape> Shapes() {
@@ -222,22 +184,23 @@ std::vector<Shape> Shapes() {
     VorbisSetupShape stereo_short = Channels(2, 48000, 6, 11);
     add("short blocks of 64, 2 ch",
         audio_test::VorbisStream(stereo_short, 200000, 0, 250, Activity::kSound));
-    VorbisSetupShape coupled = eight;
-    coupled.coupling_steps = 8;
+    const VorbisSetupShape coupled = audio_test::WithCouplings(eight, 8);
     add("8 couplings, 8 ch", audio_test::VorbisStream(coupled, 3000, 1, 60, Activity::kSound));
     add("floor 0 order 255, bark map 65535",
-        audio_test::VorbisStream(Floor0(eight, 255, 65535), 300, 1, 60, Activity::kFloorCurves));
+        audio_test::VorbisStream(audio_test::WithFloor0(eight, 255, 65535), 300, 1, 60,
+                                 Activity::kFloorCurves));
     add("floor 0 order 32, bark map 65535",
-        audio_test::VorbisStream(Floor0(eight, 32, 65535), 1000, 1, 60, Activity::kFloorCurves));
-    VorbisSetupShape posts = Channels(8, 192000, 6, 13);
-    posts.floors[0].partitions = 21;
-    posts.floors[0].class_dim = 3;
+        audio_test::VorbisStream(audio_test::WithFloor0(eight, 32, 65535), 1000, 1, 60,
+                                 Activity::kFloorCurves));
+    const VorbisSetupShape posts = audio_test::WithFloor1Posts(eight);
     add("floor 1 of 65 posts, short blocks of 64, 8 ch",
         audio_test::VorbisStream(posts, 200000, 0, 250, Activity::kSound));
     add("floor 0 order 64, bark map 1024",
-        audio_test::VorbisStream(Floor0(eight, 64, 1024), 2000, 1, 60, Activity::kFloorCurves));
+        audio_test::VorbisStream(audio_test::WithFloor0(eight, 64, 1024), 2000, 1, 60,
+                                 Activity::kFloorCurves));
     add("floor 0 order 255, bark map 64",
-        audio_test::VorbisStream(Floor0(eight, 255, 64), 2000, 1, 60, Activity::kFloorCurves));
+        audio_test::VorbisStream(audio_test::WithFloor0(eight, 255, 64), 2000, 1, 60,
+                                 Activity::kFloorCurves));
     for (int type = 0; type <= 2; ++type) {
         const std::string t = std::to_string(type);
         add("residue " + t + ", 8 passes of partitions of 4096",
@@ -253,10 +216,13 @@ std::vector<Shape> Shapes() {
         audio_test::VorbisStream(Residue(eight, 0, 1, 1024, 8, 4096), 3, 1, 10, Activity::kSound));
     // MP3 frames of silence: MPEG-1 at 48 kHz, MPEG-2 at 24 kHz, MPEG-2.5 at 8 kHz, stereo and
     // mono.
-    add("MP3 MPEG-1 48 kHz stereo", Mp3Frames({0xFF, 0xFB, 0x14, 0x00}, 96, 20000));
-    add("MP3 MPEG-1 48 kHz mono", Mp3Frames({0xFF, 0xFB, 0x14, 0xC0}, 96, 20000));
-    add("MP3 MPEG-2 24 kHz stereo", Mp3Frames({0xFF, 0xF3, 0x14, 0x00}, 24, 40000));
-    add("MP3 MPEG-2.5 8 kHz mono", Mp3Frames({0xFF, 0xE3, 0x18, 0xC4}, 72, 40000));
+    add("MP3 MPEG-1 48 kHz stereo",
+        audio_test::SilentMp3Frames({0xFF, 0xFB, 0x14, 0x00}, 96, 20000));
+    add("MP3 MPEG-1 48 kHz mono", audio_test::SilentMp3Frames({0xFF, 0xFB, 0x14, 0xC0}, 96, 20000));
+    add("MP3 MPEG-2 24 kHz stereo",
+        audio_test::SilentMp3Frames({0xFF, 0xF3, 0x14, 0x00}, 24, 40000));
+    add("MP3 MPEG-2.5 8 kHz mono",
+        audio_test::SilentMp3Frames({0xFF, 0xE3, 0x18, 0xC4}, 72, 40000));
     return shapes;
 }
 

@@ -12,21 +12,13 @@
 #include "audio/decode_watch.h"
 #include "audio/ogg_pages.h"
 #include "audio/ogg_writer.h"
+#include "audio/vorbis_shapes.h"
 #include "audio/vorbis_writer.h"
 
 namespace {
 
 using namespace platform::audio;
-
-// `bytes` of "OggS" captures every 27 bytes, each declaring 255 segments whose sizes are the
-// 0xFF bytes after it: a page of about 58 KB with a wrong checksum.
-std::vector<std::uint8_t> Candidates(std::size_t bytes) {
-    std::vector<std::uint8_t> file(bytes, 0xFF);
-    for (std::size_t at = 0; at + 4 <= bytes; at += 27) {
-        std::memcpy(file.data() + at, "OggS", 4);
-    }
-    return file;
-}
+using audio_test::Candidates;
 
 std::vector<OggPage> AllPages(OggPageSearch* search) {
     std::vector<OggPage> pages;

@@ -11,6 +11,7 @@
 #include "audio/ogg_writer.h"
 #include "audio/vorbis_chain.h"
 #include "audio/vorbis_encode.h"
+#include "audio/vorbis_shapes.h"
 #include "audio/vorbis_writer.h"
 #include "platform/audio/output.h"
 #include "platform/audio/sound.h"
@@ -22,20 +23,13 @@ using namespace platform;
 using namespace platform::audio;
 using audio_test::Activity;
 using audio_test::Books;
+using audio_test::Chain;
 using audio_test::DecodeRecord;
 using audio_test::VorbisSetupShape;
 
 // A link: a whole stream of `packets` long blocks of sound (1024 frames each after the first).
 std::vector<std::uint8_t> Link(const VorbisSetupShape& shape, int packets, std::uint32_t serial) {
     return audio_test::VorbisStream(shape, packets, 1, 25, Activity::kSound, serial);
-}
-
-std::vector<std::uint8_t> Chain(const std::vector<std::vector<std::uint8_t>>& links) {
-    std::vector<std::uint8_t> file;
-    for (const auto& link : links) {
-        file.insert(file.end(), link.begin(), link.end());
-    }
-    return file;
 }
 
 class VorbisChainDecode : public ::testing::Test {

@@ -14,6 +14,7 @@
 #include "audio/ogg_pages.h"
 #include "audio/vorbis_encode.h"
 #include "audio/vorbis_setup.h"
+#include "audio/vorbis_shapes.h"
 #include "audio/vorbis_writer.h"
 #include "platform/audio/output.h"
 #include "platform/audio/sound.h"
@@ -27,9 +28,15 @@ using audio_test::Activity;
 using audio_test::Book;
 using audio_test::Books;
 using audio_test::DecodeRecord;
+using audio_test::StageBook;
+using audio_test::UnusedValues;
 using audio_test::VorbisBook;
 using audio_test::VorbisResidue;
 using audio_test::VorbisSetupShape;
+
+VorbisSetupShape Comments(std::uint32_t count, std::uint32_t bytes) {
+    return audio_test::WithComments(VorbisSetupShape{}, count, bytes);
+}
 
 // Residues whose group book (book 1: 2^8 entries of 8 dimensions) makes 2^8 partition patterns
 // each.
@@ -41,14 +48,6 @@ VorbisSetupShape PartitionMaps(int residues) {
     residue.group_book = 1;
     shape.residues.assign(static_cast<std::size_t>(residues), residue);
     return shape;
-}
-
-// A lookup book of type 2 whose entries are all unused: libvorbis stores entries × dimensions
-// values of it all the same.
-VorbisBook UnusedValues(std::uint32_t entries, std::uint32_t dim) {
-    VorbisBook book = Book(entries, 1, dim, 2);
-    book.lengths = VorbisBook::Lengths::kUnused;
-    return book;
 }
 
 // Book 1 of lookup type 1, every one of its 2^16 entries used, of 15 dimensions: 2 lattice values
@@ -68,43 +67,9 @@ VorbisSetupShape Coupled(int steps) {
     return shape;
 }
 
-// 8 channels at 192 kHz whose floor is a floor 0 of `order` coefficients, read with a book of a
-// single entry of 255 dimensions (one bit gives them all).
+// 8 channels at 192 kHz whose floor is a floor 0 of `order` coefficients.
 VorbisSetupShape Floor0Curves(int order) {
-    VorbisSetupShape shape;
-    shape.channels = 8;
-    shape.rate = 192000;
-    shape.long_bits = 13;
-    shape.books.push_back(Book(1, 1, 255, 1));
-    audio_test::VorbisFloor floor;
-    floor.type = 0;
-    floor.order = order;
-    floor.books = {1};
-    shape.floors = {floor};
-    return shape;
-}
-
-// A residue of `type` over the whole block whose one stage book (book 2, lookup type 2) has
-// `dim` dimensions: residue 0 divides each partition by them.
-VorbisSetupShape StageBook(int type, std::uint32_t dim) {
-    VorbisSetupShape shape;
-    shape.books.push_back(Book(1, 1, 1, 1));
-    shape.books.push_back(Book(1, 1, dim, 2));
-    VorbisResidue residue;
-    residue.type = type;
-    residue.end = 1024;
-    residue.group_book = 1;
-    residue.cascades = {1};
-    residue.stage_books = {2};
-    shape.residues = {residue};
-    return shape;
-}
-
-VorbisSetupShape Comments(std::uint32_t count, std::uint32_t bytes) {
-    VorbisSetupShape shape;
-    shape.comments = count;
-    shape.comment_bytes = bytes;
-    return shape;
+    return audio_test::WithFloor0(audio_test::EightChannels(), order, 64);
 }
 
 // The vendor's 4 bytes ("test") and one comment.

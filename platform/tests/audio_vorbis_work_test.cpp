@@ -19,6 +19,7 @@
 #include "audio/vorbis_encode.h"
 #include "audio/vorbis_reader.h"
 #include "audio/vorbis_setup.h"
+#include "audio/vorbis_shapes.h"
 #include "audio/vorbis_work.h"
 #include "audio/vorbis_writer.h"
 #include "platform/audio/output.h"
@@ -32,54 +33,21 @@ using namespace platform::audio;
 using audio_test::Activity;
 using audio_test::Book;
 using audio_test::DecodeRecord;
-using audio_test::VorbisFloor;
-using audio_test::VorbisResidue;
 using audio_test::VorbisSetupShape;
 
-VorbisSetupShape EightChannels() {
-    VorbisSetupShape shape;
-    shape.channels = 8;
-    shape.rate = 192000;
-    shape.short_bits = 6;
-    shape.long_bits = 13;
-    return shape;
-}
+using audio_test::EightChannels;
 
-// A floor 0 of `order` over a bark map of `bark_map` on every channel.
 VorbisSetupShape Floor0(int order, int bark_map) {
-    VorbisSetupShape shape = EightChannels();
-    shape.books.push_back(Book(1, 1, 255, 1));
-    VorbisFloor floor;
-    floor.type = 0;
-    floor.order = order;
-    floor.bark_map = bark_map;
-    floor.books = {1};
-    shape.floors = {floor};
-    return shape;
+    return audio_test::WithFloor0(EightChannels(), order, bark_map);
 }
 
-// A residue of `type` over the whole block, `stages` passes of a one-entry book of `dim`
-// dimensions on partitions of `size`, named by a one-entry group book of `group_dim` partitions.
 VorbisSetupShape Residue(int type, std::uint32_t size, std::uint32_t dim, int stages,
                          std::uint32_t group_dim) {
-    VorbisSetupShape shape = EightChannels();
-    shape.books.push_back(Book(1, 1, group_dim, 1));
-    shape.books.push_back(Book(1, 1, dim, 1));
-    VorbisResidue residue;
-    residue.type = type;
-    residue.end = (1u << 24) - 1;
-    residue.partition_size = size;
-    residue.group_book = 1;
-    residue.cascades = {(1 << stages) - 1};
-    residue.stage_books.assign(static_cast<std::size_t>(stages), 2);
-    shape.residues = {residue};
-    return shape;
+    return audio_test::WithResidue(EightChannels(), type, size, dim, stages, group_dim);
 }
 
 VorbisSetupShape Coupled() {
-    VorbisSetupShape shape = EightChannels();
-    shape.coupling_steps = 8;
-    return shape;
+    return audio_test::WithCouplings(EightChannels(), 8);
 }
 
 // What the stream's audio packets count for, packet by packet as libogg gives them, and its set-up.
