@@ -270,6 +270,10 @@ void WriteSeeds() {
     // hand-built sound: every floor and residue read
     VorbisSetupShape stereo;
     stereo.channels = 2;
+    // a residue of `type` whose values, scaled by the floor, make sound
+    const auto sounding = [](const VorbisSetupShape& shape, int type) {
+        return audio_test::WithResidue(shape, type, 16, 2, 2, 2, 0.5f);
+    };
     for (int type = 0; type <= 2; ++type) {
         Write("vorbis_residue" + std::to_string(type) + "_sound.ogg",
               audio_test::VorbisStream(audio_test::WithResidue(stereo, type, 32, 2, 3, 2, 0.5f), 6,
@@ -278,13 +282,12 @@ void WriteSeeds() {
     Write("vorbis_floor0_sound.ogg",
           audio_test::VorbisStream(audio_test::WithFloor0(stereo, 16, 256), 6, 1, 250,
                                    Activity::kSound));
-    Write(
-        "vorbis_floor1_posts_sound.ogg",
-        audio_test::VorbisStream(audio_test::WithFloor1Posts(stereo), 6, 0, 250, Activity::kSound));
+    Write("vorbis_floor1_posts_sound.ogg",
+          audio_test::VorbisStream(audio_test::WithFloor1Posts(sounding(stereo, 1)), 6, 0, 250,
+                                   Activity::kSound));
     Write("vorbis_coupled_sound.ogg",
-          audio_test::VorbisStream(
-              audio_test::WithCouplings(audio_test::WithResidue(stereo, 2, 16, 4, 2), 2), 6, 1, 250,
-              Activity::kSound));
+          audio_test::VorbisStream(audio_test::WithCouplings(sounding(stereo, 2), 2), 6, 1, 250,
+                                   Activity::kSound));
     // the shapes, small
     Write("vorbis_book_2e22.ogg", audio_test::VorbisStream(Books(1, 22), 2));
     Write("vorbis_64_books_2e19.ogg", audio_test::VorbisStream(Books(64, 19), 2));
@@ -311,14 +314,11 @@ void WriteSeeds() {
     Write("vorbis_residue0_dimension_loop.ogg",
           audio_test::VorbisStream(audio_test::WithResidue(EightChannels(), 0, 1, 65535, 8, 4096),
                                    2, 1, 10, Activity::kSound));
-    VorbisSetupShape stereo_link = stereo;
-    stereo_link.channels = 2;
     const VorbisSetupShape mono;
     Write("vorbis_chain.ogg",
-          Chain({audio_test::VorbisStream(mono, 4, 1, 250, Activity::kSound, 1),
-                 audio_test::VorbisStream(audio_test::WithResidue(mono, 1, 16, 2, 2), 4, 1, 250,
-                                          Activity::kSound, 2),
-                 audio_test::VorbisStream(stereo, 4, 1, 250, Activity::kSound, 3)}));
+          Chain({audio_test::VorbisStream(sounding(mono, 1), 4, 1, 250, Activity::kSound, 1),
+                 audio_test::VorbisStream(sounding(mono, 2), 4, 1, 250, Activity::kSound, 2),
+                 audio_test::VorbisStream(sounding(stereo, 1), 4, 1, 250, Activity::kSound, 3)}));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ struct Decoded {
     std::string_view why;  // static text; empty when loaded
 
     bool ok() const { return status == LoadStatus::kOk; }
-    friend bool operator==(const Decoded& d, LoadStatus status) { return d.status == status; }
+    friend bool operator==(const Decoded& d, LoadStatus s) { return d.status == s; }
 };
 
 inline constexpr Decoded kLoaded{};
