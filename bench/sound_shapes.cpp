@@ -84,7 +84,7 @@ std::vector<std::uint8_t> AtTheBudget(const VorbisSetupShape& shape, int mode, A
                                     per_page, activity);
 }
 
-// What this issue found.
+// The hostile shapes found.
 void WriteShapes() {
     // 1: residue 0 whose stage book has no dimension: libvorbis divides by it.
     Write("shape1_residue0_book_of_no_dimension.ogg",
