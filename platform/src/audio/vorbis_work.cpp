@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace platform::audio {
 namespace {
@@ -32,26 +33,11 @@ constexpr std::array kTerms = {
     &VorbisWorkTerms::values,       &VorbisWorkTerms::interleaved, &VorbisWorkTerms::bits,
 };
 
-// libvorbis's bark scale.
-float ToBark(float hz) {
-    return 13.1f * std::atan(.00074f * hz) + 2.24f * std::atan(hz * hz * 1.85e-8f) + 1e-4f * hz;
-}
-
-// The runs of equal values in floor 0's map from the block's frequencies to its bark scale
-// (floor0_map_lazy_init): the curve is worked out once a run.
+// The runs of the block's frequencies that floor 0 maps to one value of its bark scale
+// (floor0_map_lazy_init): its curve is worked out once a run, and there are as many as the
+// frequencies or as the scale's values, whichever is fewer.
 double BarkRuns(const VorbisFloorShape& floor, int blocksize) {
-    const int n = blocksize / 2;
-    const float half = static_cast<float>(floor.rate) / 2.f;
-    const float scale = static_cast<float>(floor.bark_map) / ToBark(half);
-    double runs = 0;
-    std::int64_t last = -1;
-    for (int j = 0; j < n; ++j) {
-        auto value = static_cast<std::int64_t>(std::floor(ToBark(half / n * j) * scale));
-        value = std::min(value, floor.bark_map - 1);
-        runs += value != last ? 1 : 0;
-        last = value;
-    }
-    return runs;
+    return static_cast<double>(std::min<std::int64_t>(blocksize / 2, floor.bark_map));
 }
 
 // A residue over a submap's channels in a block (res0_inverse, res1_inverse, res2_inverse).
@@ -107,14 +93,6 @@ VorbisWorkTerms& VorbisWorkTerms::operator+=(const VorbisWorkTerms& t) {
         this->*term += t.*term;
     }
     return *this;
-}
-
-VorbisWorkTerms VorbisWorkTerms::operator*(double times) const {
-    VorbisWorkTerms t = *this;
-    for (const auto term : kTerms) {
-        t.*term *= times;
-    }
-    return t;
 }
 
 double WorkUnits(const VorbisWorkTerms& t) {

@@ -22,7 +22,8 @@ struct VorbisWorkTerms {
                               // and clearing, windowing, overlapping and output of the samples
     double couplings = 0;     // coupling steps × half the block
     double coefficients = 0;  // floor 0: its order, on each channel
-    double curve_runs = 0;    // floor 0: runs of the bark map over the block's frequencies
+    double curve_runs = 0;    // floor 0: runs of the block's frequencies on one value of the
+                              // bark map (as many as the frequencies or the map's values)
     double curve_steps = 0;   // floor 0: a step of the order for each run
     double posts = 0;         // floor 1: posts predicted and drawn
     double partitions = 0;    // residue passes × partitions × vectors: each looked at
@@ -33,7 +34,6 @@ struct VorbisWorkTerms {
     double bits = 0;          // the packet's bits: each codeword costs one at least
 
     VorbisWorkTerms& operator+=(const VorbisWorkTerms& t);
-    VorbisWorkTerms operator*(double times) const;
 };
 
 // The units one step of each kind counts for.
