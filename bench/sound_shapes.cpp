@@ -173,13 +173,19 @@ void WriteWorstCases() {
     most.mappings = 64;
     most.modes.assign(64, true);
     Write("worst_most_of_everything.ogg", audio_test::VorbisStream(most, 2));
-    // As many links as a chain may hold, each with the largest book of a stream's share.
-    std::vector<std::vector<std::uint8_t>> links;
-    for (int i = 0; i < 64; ++i) {
-        links.push_back(audio_test::VorbisStream(Books(1, 12), 40, 1, 250, Activity::kSound,
-                                                 static_cast<std::uint32_t>(i + 1)));
-    }
-    Write("worst_64_links.ogg", Chain(links));
+    // As many links as a chain may hold, each with a 64th of the entries a stream may have; and
+    // four links each with a book of the most entries one may have: the links' set-ups together
+    // are one stream's at its bounds.
+    const auto chain = [](const VorbisSetupShape& shape, int links) {
+        std::vector<std::vector<std::uint8_t>> all;
+        for (int i = 0; i < links; ++i) {
+            all.push_back(audio_test::VorbisStream(shape, 2, 1, 250, Activity::kSound,
+                                                   static_cast<std::uint32_t>(i + 1)));
+        }
+        return Chain(all);
+    };
+    Write("worst_64_links.ogg", chain(Books(1, 12), 64));
+    Write("worst_4_links_of_65536_entries.ogg", chain(Books(1, 16), 4));
     // The costliest streams the decoding budget lets load: each kind of costly block, as many as
     // the budget holds (within ten minutes and 16 MiB).
     const VorbisSetupShape eight = EightChannels();
