@@ -13,8 +13,8 @@ constexpr std::size_t kFeedBytes = 64 * 1024;
 
 // Work units (vorbis_work.h) of a decoded sample (a frame's channel) and of a bit of the stream,
 // measured by bench/vorbis_unit_cost on lame's files and frames of silence.
-constexpr std::uint64_t kSampleWork = 5;
-constexpr std::uint64_t kBitWork = 4;
+constexpr std::uint64_t kMp3SampleWork = 5;
+constexpr std::uint64_t kMp3BitWork = 4;
 
 }  // namespace
 
@@ -105,8 +105,8 @@ Piece Mp3Reader::Next(std::span<const std::uint8_t>* piece) {
 }
 
 std::uint64_t Mp3Reader::Work() const {
-    return frames_ * static_cast<std::uint64_t>(layout_.channels) * kSampleWork +
-           std::uint64_t{fed_} * 8 * kBitWork;
+    return frames_ * static_cast<std::uint64_t>(layout_.channels) * kMp3SampleWork +
+           std::uint64_t{fed_} * 8 * kMp3BitWork;
 }
 
 bool Mp3Reader::Feed() {
