@@ -15,7 +15,7 @@
 namespace platform::audio {
 
 // The units a decoded sample (a frame's channel) of an honest encoder's stream counts for at
-// most, its bits aside (bench/vorbis_unit_cost; libvorbisenc writes 7.2 to 10.6).
+// most, its bits aside (bench/vorbis_unit_cost: libvorbisenc's streams count 6.7 to 10.6).
 inline constexpr std::uint64_t kHonestSampleWork = 11;
 // The work one decode may take, in units of about a nanosecond of decoding on the machine
 // measured (vorbis_work.h): the most an honest stream of ten minutes of 8 channels at 48 kHz (or

@@ -21,13 +21,14 @@ inline constexpr std::uint32_t kMaxBookEntries = 65536;
 inline constexpr std::uint64_t kMaxStreamEntries = 262144;
 // Values libvorbis keeps for the books with a value lookup, all books together: the values
 // stored in the set-up (the lattice's for lookup type 1, entries × dimensions for type 2, used
-// or not), and the table of used entries × dimensions built when decoding starts.
+// or not), and the table of used entries × dimensions built when decoding starts. Real encoders
+// write 86,099 at most.
 inline constexpr std::uint64_t kMaxLookupValues = 1u << 20;
 // Values of the residues' partition maps (partition patterns × the group book's dimensions), all
-// residues together.
+// residues together. Real encoders write 400 at most.
 inline constexpr std::uint64_t kMaxResidueMapValues = 1u << 16;
-// Comments, and their bytes with the vendor's: tags hold tens of comments, cover art one large
-// one.
+// Comments, and their bytes with the vendor's: an encoder writes its vendor and the few it is
+// given, tags hold tens of comments, cover art one large one.
 inline constexpr std::uint64_t kMaxComments = 4096;
 inline constexpr std::uint64_t kMaxCommentBytes = 4u << 20;
 // Every block undoes each coupling of its mapping over the whole block: a mapping may couple no
