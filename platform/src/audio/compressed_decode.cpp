@@ -18,31 +18,37 @@ Decoded DecodeInOnePass(std::span<const std::uint8_t> file, SoundPtr* out, Decod
     if (const Decoded opened = reader.Open(&layout); !opened.ok()) {
         return opened;
     }
-    const std::uint64_t work_per_frame = reader.WorkPerFrame();
     // The declared length is a hint for the output's reserve, within the limits.
-    const std::uint64_t limit =
-        std::min(kMaxDecodeWork / work_per_frame,
-                 std::uint64_t{kMaxDecodedFrames} * static_cast<std::uint64_t>(layout.sample_rate) /
-                     kOutputRate);
+    const std::uint64_t limit = std::uint64_t{kMaxDecodedFrames} *
+                                static_cast<std::uint64_t>(layout.sample_rate) / kOutputRate;
     PcmResampler resampler(layout,
                            static_cast<std::size_t>(std::min(reader.DeclaredFrames(), limit)));
     const std::size_t frame_bytes = static_cast<std::size_t>(layout.channels) * 2;
     std::uint64_t frames = 0;
+    std::uint64_t work = 0;  // as the watch was told
+    const auto count = [&](std::size_t n) {
+        if (watch != nullptr) {
+            watch->Decoded(n, reader.Work() - work);
+        }
+        work = reader.Work();
+    };
     std::span<const std::uint8_t> piece;
     Piece result;
     while ((result = reader.Next(&piece)) == Piece::kData) {
         const std::size_t n = piece.size() / frame_bytes;
         frames += n;
-        if (watch != nullptr) {
-            watch->Decoded(n, n * work_per_frame);
-        }
+        count(n);
         if (OverOutputLimit(frames, layout.sample_rate)) {
             return kLongerThanLimit;
         }
-        if (frames * work_per_frame > kMaxDecodeWork) {
+        if (work > kMaxDecodeWork) {
             return kOverWorkBudget;
         }
         resampler.Put(piece);
+    }
+    count(0);
+    if (result == Piece::kRefused) {
+        return reader.Refusal();
     }
     if (result == Piece::kFailed && frames == 0) {
         return kNotDecodable;
