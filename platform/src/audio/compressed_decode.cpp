@@ -16,27 +16,35 @@ Decoded DecodeInOnePass(std::span<const std::uint8_t> file, SoundPtr* out, Decod
     if (const Decoded opened = reader.Open(&layout); !opened.ok()) {
         return opened;
     }
-    const std::uint64_t work_per_frame = reader.WorkPerFrame();
     // Room for ten minutes of output, as address space: whatever length the stream declares,
     // the output takes the pages its samples land in and is never copied.
     PcmResampler resampler(layout, MaxInputFrames(layout.sample_rate));
     const std::size_t frame_bytes = static_cast<std::size_t>(layout.channels) * 2;
     std::uint64_t frames = 0;
+    std::uint64_t work = 0;  // as the watch was told
+    const auto count = [&](std::size_t n) {
+        if (watch != nullptr) {
+            watch->Decoded(n, reader.Work() - work);
+        }
+        work = reader.Work();
+    };
     std::span<const std::uint8_t> piece;
     Piece result;
     while ((result = reader.Next(&piece)) == Piece::kData) {
         const std::size_t n = piece.size() / frame_bytes;
         frames += n;
-        if (watch != nullptr) {
-            watch->Decoded(n, n * work_per_frame);
-        }
+        count(n);
         if (OverOutputLimit(frames, layout.sample_rate)) {
             return kLongerThanLimit;
         }
-        if (frames * work_per_frame > kMaxDecodeWork) {
+        if (work > kMaxDecodeWork) {
             return kOverWorkBudget;
         }
         resampler.Put(piece);
+    }
+    count(0);
+    if (result == Piece::kRefused) {
+        return reader.Refusal();
     }
     if (frames == 0) {
         return result == Piece::kFailed ? kNotDecodable : kNoAudio;

@@ -6,8 +6,9 @@
 
 namespace platform::audio {
 
-// One step of a reader: a piece of 16-bit little-endian interleaved frames, the end, or damage.
-enum class Piece { kData, kEnd, kFailed };
+// One step of a reader: a piece of 16-bit little-endian interleaved frames, the end, damage, or
+// a bound that stopped the stream (the reader's Refusal() says which).
+enum class Piece { kData, kEnd, kFailed, kRefused };
 
 // Frames a reader asks of its decoder at a time.
 inline constexpr std::size_t kPieceFrames = 4096;

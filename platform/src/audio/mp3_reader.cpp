@@ -11,6 +11,11 @@ namespace {
 // Bytes handed to the decoder at a time.
 constexpr std::size_t kFeedBytes = 64 * 1024;
 
+// Work units (vorbis_work.h) of a decoded sample (a frame's channel) and of a bit of the stream,
+// measured by bench/vorbis_unit_cost on lame's files and frames of silence.
+constexpr std::uint64_t kMp3SampleWork = 5;
+constexpr std::uint64_t kMp3BitWork = 4;
+
 }  // namespace
 
 Mp3Reader::Mp3Reader(std::span<const std::uint8_t> file, DecodeWatch* watch)
@@ -77,6 +82,7 @@ Piece Mp3Reader::Next(std::span<const std::uint8_t>* piece) {
             }
         }
         if (done > 0) {
+            frames_ += done / (static_cast<std::size_t>(layout_.channels) * 2);
             *piece = std::span(buffer_.data(), done);
             return Piece::kData;
         }
@@ -90,6 +96,11 @@ Piece Mp3Reader::Next(std::span<const std::uint8_t>* piece) {
             return Piece::kFailed;
         }
     }
+}
+
+std::uint64_t Mp3Reader::Work() const {
+    return frames_ * static_cast<std::uint64_t>(layout_.channels) * kMp3SampleWork +
+           std::uint64_t{fed_} * 8 * kMp3BitWork;
 }
 
 bool Mp3Reader::Feed() {

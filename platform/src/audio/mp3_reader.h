@@ -23,9 +23,12 @@ class Mp3Reader {
     // kUndecodable when no frame decodes or the first one is outside 1..8 channels and
     // 1000..192000 Hz.
     Decoded Open(PcmLayout* layout);
-    // The work a decoded frame counts for: its channels.
-    std::uint64_t WorkPerFrame() const { return static_cast<std::uint64_t>(layout_.channels); }
+    // The decoding work so far, in the units of the Vorbis reader's (vorbis_work.h): the
+    // samples decoded (a frame's channels each) and the bits handed to the decoder.
+    std::uint64_t Work() const;
     Piece Next(std::span<const std::uint8_t>* piece);
+    // Nothing but the common limits stops an MP3 stream.
+    Decoded Refusal() const { return kLoaded; }
 
   private:
     bool Feed();
@@ -36,6 +39,7 @@ class Mp3Reader {
     std::size_t fed_ = 0;
     mpg123_handle_struct* handle_ = nullptr;
     PcmLayout layout_;
+    std::uint64_t frames_ = 0;
     std::vector<std::uint8_t> buffer_;
 };
 

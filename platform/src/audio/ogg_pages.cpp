@@ -1,8 +1,8 @@
 #include "audio/ogg_pages.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
-#include <string_view>
 
 #include "audio/bytes.h"
 
@@ -38,160 +38,136 @@ std::uint32_t PageChecksum(std::span<const std::uint8_t> page) {
     return crc;
 }
 
-bool IsVorbisIdentification(std::span<const std::uint8_t> packet) {
-    return StartsWith(packet, std::string_view("\x01vorbis", 7));
+// A page's fields, once its checksum is known to be right.
+OggPage ReadPage(std::span<const std::uint8_t> bytes) {
+    const std::uint8_t* h = bytes.data();
+    const std::size_t segments = h[26];
+    std::uint64_t granule = 0;
+    for (int i = 7; i >= 0; --i) {
+        granule = granule << 8 | h[6 + i];
+    }
+    OggPage page;
+    page.bytes = bytes;
+    page.lacing = bytes.subspan(kPageHeaderBytes, segments);
+    page.body = bytes.subspan(kPageHeaderBytes + segments);
+    page.serial = Le32(h + 14);
+    page.sequence = Le32(h + 18);
+    page.granule = static_cast<std::int64_t>(granule);
+    page.continued = (h[5] & kContinued) != 0;
+    page.first = (h[5] & kFirst) != 0;
+    page.last = (h[5] & kLast) != 0;
+    page.version0 = h[4] == 0;
+    return page;
 }
 
-// Packets out of consecutive pages of one logical stream, joined as libogg joins them: a page
-// marked continued with no packet open drops its leading segments, and a page not so marked
-// goes on with an open packet all the same.
-class PacketJoiner {
-  public:
-    // False at a gap in the page sequence: libogg gives a hole there.
-    bool Add(const OggPage& page, std::vector<std::vector<std::uint8_t>>* packets) {
-        if (started_ && page.sequence != next_sequence_) {
-            return false;
-        }
-        started_ = true;
-        next_sequence_ = page.sequence + 1;
-        std::size_t segment = 0;
-        std::size_t at = 0;
-        if (page.continued && !open_) {
-            for (; segment < page.lacing.size(); ++segment) {
-                at += page.lacing[segment];
-                if (page.lacing[segment] < 255) {
-                    ++segment;
-                    break;
-                }
-            }
-        }
-        for (; segment < page.lacing.size(); ++segment) {
-            const std::size_t size = page.lacing[segment];
-            packet_.insert(packet_.end(), page.body.begin() + static_cast<std::ptrdiff_t>(at),
-                           page.body.begin() + static_cast<std::ptrdiff_t>(at + size));
-            at += size;
-            open_ = size == 255;
-            if (!open_) {
-                packets->push_back(std::move(packet_));
-                packet_.clear();
-            }
-        }
-        return true;
+// The size of the page declared at `p`: 0 when its header or lacing runs past the end of the
+// file.
+std::size_t DeclaredPageSize(std::span<const std::uint8_t> file, std::size_t p) {
+    if (p + kPageHeaderBytes > file.size()) {
+        return 0;
     }
+    const std::size_t segments = file[p + 26];
+    if (p + kPageHeaderBytes + segments > file.size()) {
+        return 0;
+    }
+    std::size_t body = 0;
+    for (std::size_t i = 0; i < segments; ++i) {
+        body += file[p + kPageHeaderBytes + i];
+    }
+    return kPageHeaderBytes + segments + body;
+}
 
-  private:
-    bool started_ = false;
-    std::uint32_t next_sequence_ = 0;
-    bool open_ = false;
-    std::vector<std::uint8_t> packet_;
-};
+bool IsCapture(std::span<const std::uint8_t> file, std::size_t p) {
+    return std::memcmp(file.data() + p, "OggS", 4) == 0;
+}
 
 }  // namespace
 
-bool NextOggPage(std::span<const std::uint8_t> file, std::size_t* at, OggPage* page) {
-    for (std::size_t p = *at; p + 4 <= file.size(); ++p) {
-        if (std::memcmp(file.data() + p, "OggS", 4) != 0) {
+OggPageSearch::OggPageSearch(std::span<const std::uint8_t> file)
+    : file_(file), budget_(2 * std::uint64_t{file.size()} + kMaxOggPageBytes) {}
+
+bool OggPageSearch::Next(std::size_t* at, OggPage* page) {
+    for (std::size_t p = *at; p + 4 <= file_.size(); ++p) {
+        if (!IsCapture(file_, p)) {
             continue;
         }
         // A page that runs past the end is where libogg waits for more data: nothing follows.
-        if (p + kPageHeaderBytes > file.size()) {
+        const std::size_t size = DeclaredPageSize(file_, p);
+        if (size == 0 || p + size > file_.size()) {
             break;
         }
-        const std::uint8_t* h = file.data() + p;
-        const std::size_t segments = h[26];
-        if (p + kPageHeaderBytes + segments > file.size()) {
+        if (checksummed_ + size > budget_) {
+            spent_ = true;
             break;
         }
-        std::size_t body = 0;
-        for (std::size_t i = 0; i < segments; ++i) {
-            body += h[kPageHeaderBytes + i];
-        }
-        const std::size_t size = kPageHeaderBytes + segments + body;
-        if (p + size > file.size()) {
-            break;
-        }
-        const auto bytes = file.subspan(p, size);
-        if (PageChecksum(bytes) != Le32(h + 22)) {
+        const auto bytes = file_.subspan(p, size);
+        checksummed_ += size;
+        if (PageChecksum(bytes) != Le32(bytes.data() + 22)) {
             continue;  // not a page: the search goes on from the next byte
         }
-        std::uint64_t granule = 0;
-        for (int i = 7; i >= 0; --i) {
-            granule = granule << 8 | h[6 + i];
-        }
-        page->bytes = bytes;
-        page->lacing = bytes.subspan(kPageHeaderBytes, segments);
-        page->body = bytes.subspan(kPageHeaderBytes + segments);
-        page->serial = Le32(h + 14);
-        page->sequence = Le32(h + 18);
-        page->granule = static_cast<std::int64_t>(granule);
-        page->continued = (h[5] & kContinued) != 0;
-        page->first = (h[5] & kFirst) != 0;
-        page->last = (h[5] & kLast) != 0;
+        *page = ReadPage(bytes);
         *at = p + size;
         return true;
     }
-    *at = file.size();
+    *at = file_.size();
     return false;
 }
 
-bool StreamPages::Next(OggPage* page) {
-    while (!ended_ && NextOggPage(file_, &at_, page)) {
-        if (page->serial != serial_ || page->bytes[4] != 0) {
+bool OggPageSearch::LastPage(OggPage* page) const {
+    std::uint64_t checksummed = 0;
+    const std::size_t end = file_.size();
+    const std::size_t from = end > kMaxOggPageBytes ? end - kMaxOggPageBytes : 0;
+    for (std::size_t p = end >= kPageHeaderBytes ? end - kPageHeaderBytes + 1 : 0; p-- > from;) {
+        if (!IsCapture(file_, p) || DeclaredPageSize(file_, p) != end - p) {
             continue;
         }
-        if (page->first && started_) {
-            break;  // the same serial number opening a new stream: a chained link
+        const auto bytes = file_.subspan(p);
+        checksummed += bytes.size();
+        if (checksummed > 4 * kMaxOggPageBytes) {
+            return false;
         }
-        started_ = true;
-        ended_ = page->last;
-        return true;
+        if (PageChecksum(bytes) == Le32(bytes.data() + 22)) {
+            *page = ReadPage(bytes);
+            return true;
+        }
     }
-    ended_ = true;
     return false;
 }
 
-bool FindVorbisPages(std::span<const std::uint8_t> file, VorbisPages* out) {
-    *out = {};
-    // The initial pages of a file open its logical streams; the first whose first packet is a
-    // Vorbis identification header is read.
+OggPacketJoiner::Joined OggPacketJoiner::Add(const OggPage& page,
+                                             std::vector<std::vector<std::uint8_t>>* packets) {
+    if (started_ && page.sequence != next_sequence_) {
+        return Joined::kGap;
+    }
+    started_ = true;
+    next_sequence_ = page.sequence + 1;
+    std::size_t segment = 0;
     std::size_t at = 0;
-    OggPage page;
-    bool found = false;
-    while (!found) {
-        if (!NextOggPage(file, &at, &page)) {
-            return false;
-        }
-        if (page.bytes[4] != 0) {
-            continue;  // libogg takes no page of another version into a stream
-        }
-        if (!page.first) {
-            return false;
-        }
-        std::vector<std::vector<std::uint8_t>> packets;
-        PacketJoiner joiner;
-        joiner.Add(page, &packets);
-        found = !packets.empty() && IsVorbisIdentification(packets.front());
-        out->first_page = static_cast<std::size_t>(page.bytes.data() - file.data());
-        out->serial = page.serial;
-    }
-    std::vector<std::vector<std::uint8_t>> packets;
-    PacketJoiner joiner;
-    bool joined = true;
-    StreamPages pages = out->Pages(file);
-    while (pages.Next(&page)) {
-        if (page.granule >= 0) {
-            out->declared_frames = page.granule;
-        }
-        if (joined && packets.size() < 3) {
-            joined = joiner.Add(page, &packets);
+    if (page.continued && !open_) {
+        for (; segment < page.lacing.size(); ++segment) {
+            at += page.lacing[segment];
+            if (page.lacing[segment] < 255) {
+                ++segment;
+                break;
+            }
         }
     }
-    if (joined && packets.size() >= 3) {
-        for (std::size_t i = 0; i < 3; ++i) {
-            out->headers[i] = std::move(packets[i]);
+    for (; segment < page.lacing.size(); ++segment) {
+        const std::size_t size = page.lacing[segment];
+        const std::size_t index = packets->size();
+        if (index < limits_.size() && packet_.size() + size > limits_[index]) {
+            return Joined::kTooLong;
+        }
+        packet_.insert(packet_.end(), page.body.begin() + static_cast<std::ptrdiff_t>(at),
+                       page.body.begin() + static_cast<std::ptrdiff_t>(at + size));
+        at += size;
+        open_ = size == 255;
+        if (!open_) {
+            packets->push_back(std::move(packet_));
+            packet_.clear();
         }
     }
-    return true;
+    return Joined::kOk;
 }
 
 }  // namespace platform::audio

@@ -1,9 +1,7 @@
 #pragma once
 // The pages of an Ogg file already in memory, found as libogg finds them (a page is taken only
-// whole and with its checksum right; bytes between pages are skipped), and the one Vorbis
-// logical stream a decode reads: its pages from its first through its last, and its three
-// header packets assembled as libogg assembles them.
-#include <array>
+// whole and with its checksum right; bytes between pages are skipped), within a bounded amount
+// of checksum work, and packets joined from a logical stream's pages as libogg joins them.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -21,47 +19,59 @@ struct OggPage {
     bool continued = false;     // the first segment goes on with the last packet of the page before
     bool first = false;         // the first page of its logical stream
     bool last = false;          // the last page of its logical stream
+    bool version0 = true;       // the only version libogg takes into a stream
 };
 
-// The next page at or after `at` (pages of any version), moving `at` past it; false at the end.
-bool NextOggPage(std::span<const std::uint8_t> file, std::size_t* at, OggPage* page);
+// The largest page: its header, 255 lacing values and 255 segments of 255 bytes.
+inline constexpr std::size_t kMaxOggPageBytes = 27 + 255 + 255 * 255;
 
-// The pages of one logical stream in file order, from its first page up to its last page (or
-// up to the next first page of the same serial number, a chained stream, or the end of the file);
-// pages of other streams and of other versions are passed over, as libogg takes none of them.
-class StreamPages {
+// The page search of one decode. Each "OggS" is checksummed over the page it declares, and the
+// search moves one byte on when the checksum is wrong, as libogg's does; the bytes checksummed,
+// by every search over the file together, are held to twice the file and one page, past which
+// the search ends as at the end of the file. A file of pages is checksummed once.
+class OggPageSearch {
   public:
-    StreamPages() = default;
-    StreamPages(std::span<const std::uint8_t> file, std::size_t first_page, std::uint32_t serial)
-        : file_(file), at_(first_page), serial_(serial) {}
-    bool Next(OggPage* page);
+    explicit OggPageSearch(std::span<const std::uint8_t> file);
+
+    // The next page at or after `*at`, moving `*at` past it; false at the end.
+    bool Next(std::size_t* at, OggPage* page);
+    // The page that ends the file, when one does, found from the end within its own bound of
+    // checksum work (four pages' worth).
+    bool LastPage(OggPage* page) const;
+    std::span<const std::uint8_t> File() const { return file_; }
+    std::uint64_t Checksummed() const { return checksummed_; }
+    // The checksum work ran out before the end of the file.
+    bool Spent() const { return spent_; }
 
   private:
     std::span<const std::uint8_t> file_;
-    std::size_t at_ = 0;
-    std::uint32_t serial_ = 0;
+    std::uint64_t budget_;
+    std::uint64_t checksummed_ = 0;
+    bool spent_ = false;
+};
+
+// Packets out of consecutive pages of one logical stream, joined as libogg joins them: a page
+// marked continued with no packet open drops its leading segments, and a page not so marked goes
+// on with an open packet all the same.
+class OggPacketJoiner {
+  public:
+    enum class Joined { kOk, kGap, kTooLong };
+
+    // limits: the most bytes of each packet, the first's first (past them, unbounded).
+    explicit OggPacketJoiner(std::vector<std::size_t> limits = {}) : limits_(std::move(limits)) {}
+
+    // kGap at a gap in the page sequence (libogg gives a hole there); kTooLong once a packet
+    // would pass its limit (nothing more is joined).
+    Joined Add(const OggPage& page, std::vector<std::vector<std::uint8_t>>* packets);
+    // The packet begun and not yet ended (or stopped at its limit).
+    std::span<const std::uint8_t> Begun() const { return packet_; }
+
+  private:
+    std::vector<std::size_t> limits_;
     bool started_ = false;
-    bool ended_ = false;
+    std::uint32_t next_sequence_ = 0;
+    bool open_ = false;
+    std::vector<std::uint8_t> packet_;
 };
-
-struct VorbisPages {
-    // The first of the initial logical streams (each opened by a page of its own) whose first
-    // packet is a Vorbis identification header: where its first page starts, and its serial.
-    std::size_t first_page = 0;
-    std::uint32_t serial = 0;
-    // Identification, comment and set-up packets, whole; empty when the stream does not hold
-    // three packets assembled from consecutive pages.
-    std::array<std::vector<std::uint8_t>, 3> headers;
-    // The granule position of the stream's last page that has one: the length it declares, in
-    // frames (-1 when none does).
-    std::int64_t declared_frames = -1;
-
-    StreamPages Pages(std::span<const std::uint8_t> file) const {
-        return StreamPages(file, first_page, serial);
-    }
-};
-
-// False when no initial logical stream opens with a Vorbis identification header.
-bool FindVorbisPages(std::span<const std::uint8_t> file, VorbisPages* out);
 
 }  // namespace platform::audio

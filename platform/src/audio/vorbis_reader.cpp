@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "audio/vorbis_setup.h"
+#include "audio/vorbis_channels.h"
 
 namespace platform::audio {
 
-OggVorbisReader::OggVorbisReader(std::span<const std::uint8_t> file, DecodeWatch* watch)
-    : file_(file), watch_(watch) {}
+OggVorbisReader::OggVorbisReader(std::span<const std::uint8_t> file, DecodeWatch* watch,
+                                 std::uint64_t work_budget)
+    : watch_(watch), chain_(file, work_budget) {}
 
 OggVorbisReader::~OggVorbisReader() {
     if (open_) {
@@ -17,27 +18,17 @@ OggVorbisReader::~OggVorbisReader() {
 }
 
 Decoded OggVorbisReader::Open(PcmLayout* layout) {
-    if (!FindVorbisPages(file_, &stream_) || stream_.headers[0].empty()) {
-        return kNotDecodable;
+    if (const Decoded opened = chain_.Open(); !opened.ok()) {
+        return opened;
     }
-    VorbisSetup setup;
-    switch (CheckVorbisHeaders(stream_.headers, &setup)) {
-        case SetupCheck::kOk:
-            break;
-        case SetupCheck::kUndecodable:
-            return kNotDecodable;
-        case SetupCheck::kTooLarge:
-            return kSetupOverBounds;
-    }
+    const VorbisSetup& setup = chain_.Setup();
     if (!ValidLayout(setup.channels, static_cast<long>(setup.rate))) {
         return kNotDecodable;
     }
-    work_per_frame_ = audio::WorkPerFrame(setup);
     if (watch_ != nullptr) {
         watch_->LibraryOpened();
     }
-    // Not seekable: the stream is read once from the start.
-    pages_ = stream_.Pages(file_);
+    // Not seekable: the stream is read once from the start, each link's headers as it comes.
     const ov_callbacks callbacks = {&Read, nullptr, nullptr, nullptr};
     if (ov_open_callbacks(this, &vf_, nullptr, 0, callbacks) != 0) {
         return kNotDecodable;
@@ -54,7 +45,8 @@ Decoded OggVorbisReader::Open(PcmLayout* layout) {
 }
 
 std::uint64_t OggVorbisReader::DeclaredFrames() const {
-    return stream_.declared_frames > 0 ? static_cast<std::uint64_t>(stream_.declared_frames) : 0;
+    const std::int64_t frames = chain_.DeclaredFrames();
+    return frames > 0 ? static_cast<std::uint64_t>(frames) : 0;
 }
 
 Piece OggVorbisReader::Next(std::span<const std::uint8_t>* piece) {
@@ -65,13 +57,14 @@ Piece OggVorbisReader::Next(std::span<const std::uint8_t>* piece) {
         if (got == OV_HOLE) {
             continue;  // a gap in the pages: decoding goes on after it
         }
-        if (got < 0) {
-            return Piece::kFailed;
+        if (got <= 0) {
+            return !chain_.Stopped().ok() ? Piece::kRefused
+                   : got == 0             ? Piece::kEnd
+                                          : Piece::kFailed;
         }
-        if (got == 0) {
-            return Piece::kEnd;
-        }
-        *piece = std::span(buffer_.data(), static_cast<std::size_t>(got));
+        const auto frames = std::span(buffer_.data(), static_cast<std::size_t>(got));
+        VorbisToWaveOrder(layout_.channels, frames);
+        *piece = frames;
         return Piece::kData;
     }
 }
@@ -81,11 +74,7 @@ std::size_t OggVorbisReader::Read(void* to, std::size_t size, std::size_t count,
     auto* out = static_cast<std::uint8_t*>(to);
     const std::size_t want = size * count;
     std::size_t done = 0;
-    OggPage page;
-    while (done < want && (!self->page_.empty() || self->pages_.Next(&page))) {
-        if (self->page_.empty()) {
-            self->page_ = page.bytes;
-        }
+    while (done < want && (!self->page_.empty() || self->chain_.NextPage(&self->page_))) {
         const std::size_t n = std::min(want - done, self->page_.size());
         std::memcpy(out + done, self->page_.data(), n);
         done += n;

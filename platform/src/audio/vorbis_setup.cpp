@@ -91,6 +91,12 @@ bool ReadPacketType(BitReader* bits, int type) {
     return true;
 }
 
+// A 32-bit field read into a C int, as libvorbis reads lengths and counts.
+std::int64_t ReadInt32(BitReader* bits) {
+    const std::int64_t v = bits->Read(32);
+    return v < 0 ? -1 : static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+}
+
 struct Book {
     std::int64_t dim = 0;
     std::int64_t entries = 0;
@@ -99,15 +105,53 @@ struct Book {
 
 // A failed check: libvorbis refuses what follows, or a bound is passed.
 struct Stop {
-    SetupCheck check;
+    Decoded why;
 };
-constexpr Stop kBad{SetupCheck::kUndecodable};
-constexpr Stop kLarge{SetupCheck::kTooLarge};
+constexpr Stop kBad{kNotDecodable};
+
+void Expect(bool ok) {
+    if (!ok) {
+        throw kBad;
+    }
+}
+
+void Bound(std::uint64_t value, std::uint64_t bound, const Decoded& why) {
+    if (value > bound) {
+        throw Stop{why};
+    }
+}
+
+// The comment header, as _vorbis_unpack_comment reads it: the vendor, then each comment, each
+// length held to the bytes left.
+void ReadComments(std::span<const std::uint8_t> packet, std::uint64_t comments_before,
+                  std::uint64_t bytes_before, VorbisTables* tables) {
+    BitReader bits(packet);
+    Expect(ReadPacketType(&bits, 3));
+    const auto storage = static_cast<std::int64_t>(packet.size());
+    const std::int64_t vendor = ReadInt32(&bits);
+    Expect(vendor >= 0 && vendor <= storage - 8);
+    bits.Skip(vendor, 8);
+    const std::int64_t count = ReadInt32(&bits);
+    Expect(count >= 0 && count <= bits.BytesLeft() / 4);
+    tables->comments = static_cast<std::uint64_t>(count);
+    Bound(comments_before + tables->comments, kMaxComments, kCommentsOverBound);
+    tables->comment_bytes = static_cast<std::uint64_t>(vendor);
+    for (std::int64_t i = 0; i < count; ++i) {
+        const std::int64_t length = ReadInt32(&bits);
+        Expect(length >= 0 && length <= bits.BytesLeft());
+        tables->comment_bytes += static_cast<std::uint64_t>(length);
+        Bound(bytes_before + tables->comment_bytes, kMaxCommentBytes, kCommentBytesOverBound);
+        bits.Skip(length, 8);
+    }
+    Bound(bytes_before + tables->comment_bytes, kMaxCommentBytes, kCommentBytesOverBound);
+    Expect(bits.Read(1) == 1);
+}
 
 class SetupReader {
   public:
-    SetupReader(std::span<const std::uint8_t> packet, VorbisSetup* setup)
-        : bits_(packet), setup_(setup) {}
+    SetupReader(std::span<const std::uint8_t> packet, const VorbisTables& before,
+                VorbisSetup* setup)
+        : bits_(packet), before_(before), setup_(setup) {}
 
     void Read() {
         Expect(ReadPacketType(&bits_, 5));
@@ -122,41 +166,38 @@ class SetupReader {
         for (std::int64_t i = 0; i < times; ++i) {
             Expect(bits_.Read(16) == 0);
         }
-        floors_ = Count();
-        for (std::int64_t i = 0; i < floors_; ++i) {
+        const std::int64_t floors = Count();
+        for (std::int64_t i = 0; i < floors; ++i) {
             const std::int64_t type = bits_.Read(16);
             Expect(type == 0 || type == 1);
-            type == 0 ? ReadFloor0() : ReadFloor1();
+            setup_->floors.push_back(type == 0 ? ReadFloor0() : ReadFloor1());
         }
-        residues_ = Count();
-        for (std::int64_t i = 0; i < residues_; ++i) {
+        const std::int64_t residues = Count();
+        for (std::int64_t i = 0; i < residues; ++i) {
             const std::int64_t type = bits_.Read(16);
             Expect(type >= 0 && type <= 2);
-            ReadResidue();
+            setup_->residues.push_back(ReadResidue(static_cast<int>(type)));
         }
-        mappings_ = Count();
-        for (std::int64_t i = 0; i < mappings_; ++i) {
+        const std::int64_t mappings = Count();
+        for (std::int64_t i = 0; i < mappings; ++i) {
             Expect(bits_.Read(16) == 0);
-            ReadMapping();
+            setup_->mappings.push_back(ReadMapping());
         }
         const std::int64_t modes = Count();
         for (std::int64_t i = 0; i < modes; ++i) {
-            bits_.Read(1);  // block flag
+            VorbisModeShape mode;
+            mode.long_block = bits_.Read(1) == 1;
             const std::int64_t window = bits_.Read(16);
             const std::int64_t transform = bits_.Read(16);
             const std::int64_t mapping = bits_.Read(8);
-            Expect(window < 1 && transform < 1 && mapping >= 0 && mapping < mappings_);
+            Expect(window < 1 && transform < 1 && mapping >= 0 && mapping < mappings);
+            mode.mapping = static_cast<int>(mapping);
+            setup_->modes.push_back(mode);
         }
         Expect(bits_.Read(1) == 1);
     }
 
   private:
-    static void Expect(bool ok) {
-        if (!ok) {
-            throw kBad;
-        }
-    }
-
     // A count of floors, residues, mappings or modes.
     std::int64_t Count() {
         const std::int64_t n = bits_.Read(6) + 1;
@@ -169,6 +210,12 @@ class SetupReader {
         return books_[static_cast<std::size_t>(index)];
     }
 
+    VorbisTables& Tables() { return setup_->tables; }
+    // This link's count of a table and the links' before it.
+    std::uint64_t WithBefore(std::uint64_t VorbisTables::*table) const {
+        return before_.*table + setup_->tables.*table;
+    }
+
     Book ReadBook() {
         Expect(bits_.Read(24) == 0x564342);
         Book book;
@@ -177,12 +224,11 @@ class SetupReader {
         Expect(book.entries != -1 && ILog(book.dim) + ILog(book.entries) <= 24);
         // libvorbis sorts and tables every entry when decoding starts, with a stack array of
         // pointers as long as the book.
-        setup_->entries += static_cast<std::uint64_t>(book.entries);
+        Tables().entries += static_cast<std::uint64_t>(book.entries);
         setup_->largest_book =
             std::max(setup_->largest_book, static_cast<std::uint32_t>(book.entries));
-        if (book.entries > std::int64_t{kMaxBookEntries} || setup_->entries > kMaxStreamEntries) {
-            throw kLarge;
-        }
+        Bound(static_cast<std::uint64_t>(book.entries), kMaxBookEntries, kBookOverBound);
+        Bound(WithBefore(&VorbisTables::entries), kMaxStreamEntries, kBooksOverBound);
         const std::int64_t used = ReadLengths(book.entries);
         book.maptype = bits_.Read(4);
         if (book.maptype == 1 || book.maptype == 2) {
@@ -190,18 +236,18 @@ class SetupReader {
             bits_.Read(32);  // delta
             const std::int64_t quant_bits = bits_.Read(4) + 1;
             Expect(bits_.Read(1) != -1);  // sequence flag
-            std::int64_t values = book.entries * book.dim;
+            std::int64_t stored = book.entries * book.dim;
             if (book.maptype == 1) {
                 // libvorbis looks for the lattice size of a dimensionless book forever.
                 Expect(book.dim > 0 || book.entries == 0);
-                values = book.dim == 0 ? 0 : LatticeValues(book.entries, book.dim);
+                stored = book.dim == 0 ? 0 : LatticeValues(book.entries, book.dim);
             }
-            Expect((values * quant_bits + 7) >> 3 <= bits_.BytesLeft());
-            bits_.Skip(values, quant_bits);
-            setup_->lookup_values += static_cast<std::uint64_t>(used * book.dim);
-            if (setup_->lookup_values > kMaxLookupValues) {
-                throw kLarge;
-            }
+            Expect((stored * quant_bits + 7) >> 3 <= bits_.BytesLeft());
+            bits_.Skip(stored, quant_bits);
+            // the stored values while the set-up is unpacked, and the used entries' table built
+            // from them when decoding starts
+            Tables().lookup_values += static_cast<std::uint64_t>(stored + used * book.dim);
+            Bound(WithBefore(&VorbisTables::lookup_values), kMaxLookupValues, kLookupsOverBound);
         } else {
             Expect(book.maptype == 0);
         }
@@ -235,22 +281,32 @@ class SetupReader {
         return used;
     }
 
-    void ReadFloor0() {
+    // A book read as vectors (floor 0 coefficients, residue values): its entries fill as many
+    // values as it has dimensions, so it needs one at least.
+    const Book& VectorBook(std::int64_t index) const {
+        const Book& book = BookAt(index);
+        Expect(book.maptype != 0 && book.dim >= 1);
+        return book;
+    }
+
+    VorbisFloorShape ReadFloor0() {
+        VorbisFloorShape floor;
+        floor.type = 0;
         const std::int64_t order = bits_.Read(8);
-        const std::int64_t rate = bits_.Read(16);
-        const std::int64_t bark_map = bits_.Read(16);
+        floor.rate = bits_.Read(16);
+        floor.bark_map = bits_.Read(16);
         bits_.Read(6);  // amplitude bits
         bits_.Read(8);  // amplitude offset
         const std::int64_t books = bits_.Read(4) + 1;
-        Expect(order >= 1 && rate >= 1 && bark_map >= 1 && books >= 1);
-        setup_->floor0_order = std::max(setup_->floor0_order, static_cast<int>(order));
+        Expect(order >= 1 && floor.rate >= 1 && floor.bark_map >= 1 && books >= 1);
+        floor.order = static_cast<int>(order);
         for (std::int64_t i = 0; i < books; ++i) {
-            const Book& book = BookAt(bits_.Read(8));
-            Expect(book.maptype != 0 && book.dim >= 1);
+            VectorBook(bits_.Read(8));
         }
+        return floor;
     }
 
-    void ReadFloor1() {
+    VorbisFloorShape ReadFloor1() {
         const std::int64_t partitions = bits_.Read(5);
         std::array<std::int64_t, 31> classes{};
         std::int64_t max_class = -1;
@@ -285,17 +341,23 @@ class SetupReader {
                 posts.push_back(x);
             }
         }
+        VorbisFloorShape floor;
+        floor.posts = static_cast<int>(posts.size());
         std::sort(posts.begin(), posts.end());
         Expect(std::adjacent_find(posts.begin(), posts.end()) == posts.end());
+        return floor;
     }
 
-    void ReadResidue() {
-        bits_.Read(24);  // begin
-        bits_.Read(24);  // end
-        bits_.Read(24);  // partition size
+    VorbisResidueShape ReadResidue(int type) {
+        VorbisResidueShape residue;
+        residue.type = type;
+        residue.begin = bits_.Read(24);
+        residue.end = bits_.Read(24);
+        residue.partition_size = bits_.Read(24) + 1;
         const std::int64_t partitions = bits_.Read(6) + 1;
         const std::int64_t group_book = bits_.Read(8);
         Expect(group_book >= 0);
+        std::vector<std::int64_t> cascades;
         std::int64_t stage_books = 0;
         for (std::int64_t i = 0; i < partitions; ++i) {
             std::int64_t cascade = bits_.Read(3);
@@ -306,6 +368,7 @@ class SetupReader {
                 Expect(high >= 0);
                 cascade |= high << 3;
             }
+            cascades.push_back(cascade);
             stage_books += std::popcount(static_cast<std::uint64_t>(cascade) & 0xFF);
         }
         std::vector<std::int64_t> stages;
@@ -315,8 +378,19 @@ class SetupReader {
             stages.push_back(book);
         }
         const Book& group = BookAt(group_book);
-        for (const std::int64_t book : stages) {
-            Expect(BookAt(book).maptype != 0);
+        // Each stage book decodes a partition's values as vectors of its dimensions: residue 0
+        // divides the partition by them.
+        std::size_t next = 0;
+        for (const std::int64_t cascade : cascades) {
+            for (int stage = 0; stage < 8; ++stage) {
+                if ((cascade >> stage & 1) == 0) {
+                    continue;
+                }
+                const Book& book = VectorBook(stages[next++]);
+                auto& dims = residue.stage_dims[static_cast<std::size_t>(stage)];
+                dims = std::max(dims, book.dim);
+                residue.stages = std::max(residue.stages, stage + 1);
+            }
         }
         // The group book's entries name one partition class per dimension: libvorbis keeps a
         // map of every pattern, a small allocation each.
@@ -326,13 +400,14 @@ class SetupReader {
             patterns *= partitions;
             Expect(patterns <= group.entries);
         }
-        setup_->residue_map_values += static_cast<std::uint64_t>(patterns * group.dim);
-        if (setup_->residue_map_values > kMaxResidueMapValues) {
-            throw kLarge;
-        }
+        Tables().residue_map_values += static_cast<std::uint64_t>(patterns * group.dim);
+        Bound(WithBefore(&VorbisTables::residue_map_values), kMaxResidueMapValues,
+              kResidueMapsOverBound);
+        return residue;
     }
 
-    void ReadMapping() {
+    VorbisMappingShape ReadMapping() {
+        VorbisMappingShape mapping;
         const int channels = setup_->channels;
         const std::int64_t has_submaps = bits_.Read(1);
         Expect(has_submaps >= 0);
@@ -343,10 +418,10 @@ class SetupReader {
         if (coupled != 0) {
             const std::int64_t steps = bits_.Read(8) + 1;
             Expect(steps > 0);
-            setup_->coupling_steps = std::max(setup_->coupling_steps, static_cast<int>(steps));
-            if (steps > channels) {
-                throw kLarge;
-            }
+            mapping.coupling_steps = static_cast<int>(steps);
+            setup_->coupling_steps = std::max(setup_->coupling_steps, mapping.coupling_steps);
+            Bound(static_cast<std::uint64_t>(steps), static_cast<std::uint64_t>(channels),
+                  kCouplingsOverBound);
             for (std::int64_t i = 0; i < steps; ++i) {
                 const std::int64_t magnitude = bits_.Read(ILog(channels - 1));
                 const std::int64_t angle = bits_.Read(ILog(channels - 1));
@@ -355,27 +430,32 @@ class SetupReader {
             }
         }
         Expect(bits_.Read(2) == 0);
+        mapping.submaps.resize(static_cast<std::size_t>(submaps));
         if (submaps > 1) {
             for (int i = 0; i < channels; ++i) {
                 const std::int64_t mux = bits_.Read(4);
                 Expect(mux >= 0 && mux < submaps);
+                ++mapping.submaps[static_cast<std::size_t>(mux)].channels;
             }
+        } else {
+            mapping.submaps[0].channels = channels;
         }
-        for (std::int64_t i = 0; i < submaps; ++i) {
+        for (auto& submap : mapping.submaps) {
             bits_.Read(8);  // time configuration, unused
             const std::int64_t floor = bits_.Read(8);
-            Expect(floor >= 0 && floor < floors_);
+            Expect(floor >= 0 && floor < static_cast<std::int64_t>(setup_->floors.size()));
             const std::int64_t residue = bits_.Read(8);
-            Expect(residue >= 0 && residue < residues_);
+            Expect(residue >= 0 && residue < static_cast<std::int64_t>(setup_->residues.size()));
+            submap.floor = static_cast<int>(floor);
+            submap.residue = static_cast<int>(residue);
         }
+        return mapping;
     }
 
     BitReader bits_;
+    const VorbisTables& before_;
     VorbisSetup* setup_;
     std::vector<Book> books_;
-    std::int64_t floors_ = 0;
-    std::int64_t residues_ = 0;
-    std::int64_t mappings_ = 0;
 };
 
 bool ReadIdentification(std::span<const std::uint8_t> packet, VorbisSetup* setup) {
@@ -401,29 +481,38 @@ bool ReadIdentification(std::span<const std::uint8_t> packet, VorbisSetup* setup
 
 }  // namespace
 
-std::uint64_t WorkPerFrame(const VorbisSetup& setup) {
-    const int times = (setup.floor0_order + kFloor0OrderPerFrame - 1) / kFloor0OrderPerFrame;
-    return static_cast<std::uint64_t>(setup.channels) *
-           static_cast<std::uint64_t>(std::max(1, times));
+VorbisTables& VorbisTables::operator+=(const VorbisTables& t) {
+    entries += t.entries;
+    lookup_values += t.lookup_values;
+    residue_map_values += t.residue_map_values;
+    comments += t.comments;
+    comment_bytes += t.comment_bytes;
+    return *this;
 }
 
-SetupCheck CheckVorbisHeaders(const std::array<std::vector<std::uint8_t>, 3>& headers,
-                              VorbisSetup* setup) {
+Decoded CommentHeaderOverBound(std::span<const std::uint8_t> begun, const VorbisTables& before) {
+    BitReader bits(begun);
+    ReadPacketType(&bits, 3);
+    bits.Skip(ReadInt32(&bits), 8);
+    const std::int64_t count = ReadInt32(&bits);
+    return count < 0 || before.comments + static_cast<std::uint64_t>(count) <= kMaxComments
+               ? kCommentBytesOverBound
+               : kCommentsOverBound;
+}
+
+Decoded CheckVorbisHeaders(const std::array<std::vector<std::uint8_t>, 3>& headers,
+                           const VorbisTables& before, VorbisSetup* setup) {
     *setup = {};
     if (!ReadIdentification(headers[0], setup)) {
-        return SetupCheck::kUndecodable;
+        return kNotDecodable;
     }
-    BitReader comment(headers[1]);
-    if (!ReadPacketType(&comment, 3)) {
-        return SetupCheck::kUndecodable;
-    }
-    SetupReader reader(headers[2], setup);
     try {
-        reader.Read();
+        ReadComments(headers[1], before.comments, before.comment_bytes, &setup->tables);
+        SetupReader(headers[2], before, setup).Read();
     } catch (const Stop& stop) {
-        return stop.check;
+        return stop.why;
     }
-    return SetupCheck::kOk;
+    return kLoaded;
 }
 
 }  // namespace platform::audio

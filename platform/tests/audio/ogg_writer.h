@@ -27,7 +27,7 @@ class OggStreamWriter {
         for (;;) {
             if (lacing_.size() == 255) {
                 Close(ended_on_page_ ? granule_ : -1, false);
-                continued_ = true;
+                continued_ = at > 0;  // the next page goes on with this packet
             }
             const std::size_t n = std::min<std::size_t>(255, packet.size() - at);
             lacing_.push_back(static_cast<std::uint8_t>(n));
