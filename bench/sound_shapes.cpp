@@ -1,5 +1,6 @@
 // Writes the sound files that sound_load measures: sound_shapes <dir> [--honest | --seeds].
-// The hostile Vorbis shapes found (a set-up that crashes libvorbis, tables it stores for unused
+// The hostile shapes found (streams that declare no length, a WAV file of millions of empty
+// chunks, a set-up that crashes libvorbis, tables it stores for unused
 // entries, millions of comments, files of page captures that are not pages, floor 0 curves that
 // cost far more than their bytes), the shapes found before, the largest set-ups the bounds allow,
 // the costliest streams the decoding budget lets load, MP3 files that give the most sound for their
@@ -17,6 +18,7 @@
 
 #include "audio/compressed_decode.h"
 #include "audio/mp3_frames.h"
+#include "audio/ogg_page_edit.h"
 #include "audio/tone.h"
 #include "audio/vorbis_encode.h"
 #include "audio/vorbis_setup.h"
@@ -223,6 +225,62 @@ void WriteWorstCases() {
     Write("worst_mp3_tag_declaring_256m.mp3", tagged);
 }
 
+// MPEG-1 layer III at 128 kbit/s, 44.1 kHz stereo, silent, with no info frame: frames of 417
+// and 418 bytes, padded as a CBR encoder pads them to average 144 × 128,000 / 44,100 bytes, the
+// first one unpadded.
+std::vector<std::uint8_t> CbrSilence(std::uint64_t frames) {
+    constexpr std::uint64_t kBytesTimesRate = 144 * 128000;
+    std::vector<std::uint8_t> out;
+    for (std::uint64_t i = 0; i < frames; ++i) {
+        const std::uint64_t bytes = (i + 1) * kBytesTimesRate / 44100 - i * kBytesTimesRate / 44100;
+        const std::vector<std::uint8_t> frame =
+            SilentFrames({0xFF, 0xFB, static_cast<std::uint8_t>(bytes == 418 ? 0x92 : 0x90), 0x00},
+                         bytes, bytes);
+        out.insert(out.end(), frame.begin(), frame.end());
+    }
+    return out;
+}
+
+// A WAV file of `bytes` at most: `seconds` of tone, its "fmt " and "data" after as many empty
+// chunks as fit before them.
+std::vector<std::uint8_t> WaveOfEmptyChunks(std::size_t bytes, double seconds) {
+    std::vector<std::uint8_t> wave = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
+    const std::vector<std::uint8_t> tone = audio_test::TonePcm(seconds);
+    const std::size_t tail = 24 + 8 + tone.size();  // "fmt ", "data"
+    while (wave.size() + 8 + tail <= bytes) {
+        wave.insert(wave.end(), {'j', 'u', 'n', 'k', 0, 0, 0, 0});
+    }
+    const std::vector<std::uint8_t> chunks =
+        platform::audio::EncodeWaveFile(1, 22050, 16, tone);  // its "fmt " and "data" after RIFF
+    wave.insert(wave.end(), chunks.begin() + 12, chunks.end());
+    const auto riff_size = static_cast<std::uint32_t>(wave.size() - 8);
+    for (int i = 0; i < 4; ++i) {
+        wave[4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(riff_size >> (8 * i));
+    }
+    return wave;
+}
+
+// The output's memory and the RIFF walk: 599 s of stereo 44.1 kHz silence declaring no length
+// (an OGG whose pages carry no granule position, and a CBR MP3 of 128 kbit/s with no info frame,
+// whose length the decoder can only estimate), and a WAV file of 64 MiB that is almost all
+// empty chunks before its "fmt " and "data". As seeds, a few seconds and kilobytes of each.
+void WriteOutputShapes(bool seeds) {
+    VorbisSetupShape stereo;
+    stereo.channels = 2;
+    stereo.rate = 44100;
+    stereo.long_bits = 13;  // 4096 frames a block
+    const std::string prefix = seeds ? "pcm_" : "shape6_";
+    const int seconds = seeds ? 1 : 599;
+    Write(prefix + std::to_string(seconds) + "s_no_granules.ogg",
+          audio_test::WithoutGranules(
+              audio_test::VorbisStream(stereo, seconds * 44100 / 4096 + 1, 1, seeds ? 10 : 250)));
+    Write(prefix + std::to_string(seconds) + "s_cbr_no_info.mp3",
+          CbrSilence(static_cast<std::uint64_t>(seconds) * 44100 / 1152));
+    Write(seeds ? "pcm_empty_chunks.wav" : "shape7_8m_empty_chunks.wav",
+          seeds ? WaveOfEmptyChunks(8 * 1024, 0.05)
+                : WaveOfEmptyChunks(platform::audio::kMaxSoundFileBytes, 1.0));
+}
+
 // Ten minutes of 44.1 kHz stereo: a chord of three tones with a little noise; and ten minutes of
 // 8 channels at 48 kHz, two tones on each.
 void WriteHonest() {
@@ -339,10 +397,12 @@ int main(int argc, char** argv) {
     const std::string option = argc > 2 ? argv[2] : "";
     if (option == "--seeds") {
         WriteSeeds();
+        WriteOutputShapes(true);
         return 0;
     }
     WriteShapes();
     WriteShapesFoundBefore();
+    WriteOutputShapes(false);
     WriteWorstCases();
     if (option == "--honest") {
         WriteHonest();

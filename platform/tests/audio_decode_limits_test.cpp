@@ -1,12 +1,13 @@
 // Damaged and oversized sound files give the same result on both back ends (silent, and
-// SDL2_mixer on SDL's dummy driver): sizes that lie are refused, lengths over ten minutes are
-// refused (a WAVE file before its samples are converted; OGG and MP3, converted as they are
-// decoded, as soon as their decoded frames pass the limit, whatever their headers declare), an
-// empty data chunk is an empty sound, every coding of a WAVE file decodes to the same samples
-// either way, and OGG and MP3 files load with their length on both, decoded once into an output
-// reserved once for the length they declare.
+// SDL2_mixer on SDL's dummy driver), each refusal in the words of its rule: sizes that lie are
+// refused, lengths over ten minutes are refused (a WAVE file before its samples are converted;
+// OGG and MP3, converted as they are decoded, as soon as their decoded frames pass the limit,
+// whatever their headers declare), an empty data chunk is an empty sound and headers with no
+// audio are not a sound, every coding of a WAVE file decodes to the same samples either way, a
+// WAVE file's chunks are walked without being kept, and OGG and MP3 files load with their length
+// on both, decoded once and written in place: whatever length a stream declares, memory rises by
+// its output and no more.
 #include <gtest/gtest.h>
-#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 
 #include "audio/compressed_decode.h"
 #include "audio/decode_watch.h"
+#include "audio/ogg_page_edit.h"
 #include "audio/ogg_writer.h"
 #include "audio/vorbis_encode.h"
 #include "audio/vorbis_writer.h"
@@ -75,6 +77,56 @@ namespace {
 
 using namespace platform;
 using namespace platform::audio;
+
+// A kB field of /proc/self/status ("VmRSS", "VmHWM"), in bytes.
+std::size_t StatusBytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(field + ":", 0) == 0) {
+            return std::stoul(line.substr(field.size() + 1)) * 1024;
+        }
+    }
+    return 0;
+}
+
+// Starts the resident peak (VmHWM) again from the memory resident now.
+void ResetResidentPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Address space this process may read or write (/proc/self/maps), leaving out reservations
+// that no one may touch yet (an allocator's arena for a new thread).
+std::size_t AccessibleBytes() {
+    std::ifstream maps("/proc/self/maps");
+    std::size_t bytes = 0;
+    for (std::string line; std::getline(maps, line);) {
+        const std::size_t dash = line.find('-');
+        const std::size_t space = line.find(' ');
+        if (line.compare(space + 1, 3, "---") != 0) {
+            bytes += std::stoull(line.substr(dash + 1, space - dash - 1), nullptr, 16) -
+                     std::stoull(line.substr(0, dash), nullptr, 16);
+        }
+    }
+    return bytes;
+}
+
+// Resident memory is the process's own, unless ThreadSanitizer shadows every byte written: its
+// peak is then no measure of the decoder's.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kResidentIsOurs = false;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool kResidentIsOurs = false;
+#else
+constexpr bool kResidentIsOurs = true;
+#endif
+#else
+constexpr bool kResidentIsOurs = true;
+#endif
+
+// What a decode may hold beside its output and the file: the decoder's and converters' working
+// set, and the allocator's own.
+constexpr std::size_t kWorkingSet = std::size_t{16} << 20;
 
 void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
     out.push_back(static_cast<std::uint8_t>(v));
@@ -142,6 +194,22 @@ std::vector<std::uint8_t> WaveInsteadOfRiff() {
     return wave;
 }
 
+// `wave` with `chunks` more chunks of `body` bytes each ("junk") put before its "fmt ", or after
+// its "data" when `after` (the RIFF size grown to hold them).
+std::vector<std::uint8_t> WithChunks(std::vector<std::uint8_t> wave, std::size_t chunks,
+                                     std::uint32_t body, bool after = false) {
+    const std::size_t step = 8 + std::size_t{body};
+    std::vector<std::uint8_t> junk(chunks * step, 0);
+    for (std::size_t at = 0; at < junk.size(); at += step) {
+        std::memcpy(junk.data() + at, "junk", 4);
+        std::memcpy(junk.data() + at + 4, &body, 4);  // little-endian, as RIFF sizes are
+    }
+    wave.insert(after ? wave.end() : wave.begin() + 12, junk.begin(), junk.end());
+    const auto riff_size = static_cast<std::uint32_t>(wave.size() - 8);
+    std::memcpy(wave.data() + 4, &riff_size, 4);
+    return wave;
+}
+
 // Layer III frames whose side information and main data are all zero: silence.
 std::vector<std::uint8_t> SilentFrames(std::vector<std::uint8_t> header, std::size_t frame_bytes,
                                        int frames) {
@@ -153,6 +221,30 @@ std::vector<std::uint8_t> SilentFrames(std::vector<std::uint8_t> header, std::si
     return out;
 }
 
+// MPEG-2.5 layer III at 8 kHz mono: a 64 kbit/s frame holding a Xing header that declares
+// `declared` frames, then `frames` silent 8 kbit/s frames of 576 samples each.
+std::vector<std::uint8_t> Mp3WithXing(int frames, std::uint32_t declared) {
+    std::vector<std::uint8_t> mp3(576, 0);
+    const std::uint8_t header[] = {0xFF, 0xE3, 0x88, 0xC4};
+    std::copy(std::begin(header), std::end(header), mp3.begin());
+    const std::uint8_t xing[] = {'X',
+                                 'i',
+                                 'n',
+                                 'g',
+                                 0,
+                                 0,
+                                 0,
+                                 1,
+                                 static_cast<std::uint8_t>(declared >> 24),
+                                 static_cast<std::uint8_t>(declared >> 16),
+                                 static_cast<std::uint8_t>(declared >> 8),
+                                 static_cast<std::uint8_t>(declared)};
+    std::copy(std::begin(xing), std::end(xing), mp3.begin() + 4 + 9);  // after the side info
+    const std::vector<std::uint8_t> silence = SilentFrames({0xFF, 0xE3, 0x18, 0xC4}, 72, frames);
+    mp3.insert(mp3.end(), silence.begin(), silence.end());
+    return mp3;
+}
+
 std::vector<std::uint8_t> Fixture(const std::string& name) {
     std::ifstream in(std::string(SOUND_FIXTURES) + "/" + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -161,7 +253,7 @@ std::vector<std::uint8_t> Fixture(const std::string& name) {
 struct Shape {
     const char* name;
     std::vector<std::uint8_t> bytes;
-    LoadStatus expected;
+    Decoded expected;  // the status and the words of the failure line
 };
 
 class DecodeOnBothBackEnds : public ::testing::TestWithParam<Backend> {
@@ -177,80 +269,145 @@ class DecodeOnBothBackEnds : public ::testing::TestWithParam<Backend> {
         SetCurrentHost(nullptr);
     }
 
-    // Decodes with the largest single allocation recorded; compressed files through their
-    // decoder, watched.
+    // Decodes with the largest single allocation and the rise of resident memory at its peak
+    // recorded; compressed files through their decoder, watched.
     LoadStatus Decode(const std::vector<std::uint8_t>& bytes, SoundPtr* sound,
                       DecodeWatch* watch = nullptr) {
+        ResetResidentPeak();
+        const std::size_t resident = StatusBytes("VmRSS");
+        const std::size_t mapped = AccessibleBytes();
         g_largest = 0;
         g_counting = true;
-        const LoadStatus status = watch == nullptr ? DecodeSound(bytes, sound)
-                                  : IsOgg(bytes)   ? DecodeOggVorbis(bytes, sound, watch).status
-                                                   : DecodeMp3(bytes, sound, watch).status;
+        const Decoded decoded = watch == nullptr ? Decoded{DecodeSound(bytes, sound, &why_), {}}
+                                : IsOgg(bytes)   ? DecodeOggVorbis(bytes, sound, watch)
+                                                 : DecodeMp3(bytes, sound, watch);
         g_counting = false;
-        return status;
+        peak_rise_ = StatusBytes("VmHWM") - resident;
+        mapped_rise_ = AccessibleBytes() - mapped;
+        if (watch != nullptr) {
+            why_ = decoded.why;
+        }
+        return decoded.status;
+    }
+
+    // Resident memory rose by `bytes` and a working set at most in the last decode.
+    void ExpectPeakWithin(std::size_t bytes, const std::string& name) const {
+        if (kResidentIsOurs) {
+            EXPECT_LE(peak_rise_, bytes + kWorkingSet) << name;
+        }
+    }
+
+    // The last decode wrote its output in place: no allocation near the output's size beside
+    // it (never copied), resident memory rose by the output and a working set at most, and the
+    // room reserved past the sound's length was given back.
+    void ExpectWrittenInPlace(const Sound& sound, const std::string& name) const {
+        EXPECT_LT(g_largest.load(), std::size_t{1} << 20) << name;
+        ExpectPeakWithin(sound.Samples().size_bytes(), name);
+        EXPECT_LE(mapped_rise_, sound.Samples().size_bytes() + kWorkingSet) << name;
     }
 
     HeadlessHost host_;
+    std::string_view why_;
+    std::size_t peak_rise_ = 0;
+    std::size_t mapped_rise_ = 0;  // address space held after the decode, beside what was before
 };
 
 TEST_P(DecodeOnBothBackEnds, DamagedAndOverlongFilesAreRefusedBeforeTheirSamplesAreConverted) {
     const std::vector<Shape> shapes = {
-        {"data size 0xFFFF0008 in 113 bytes", LyingDataSize(), LoadStatus::kUndecodable},
-        {"WAVE where RIFF belongs", WaveInsteadOfRiff(), LoadStatus::kUndecodable},
+        {"data size 0xFFFF0008 in 113 bytes", LyingDataSize(), kNotDecodable},
+        {"WAVE where RIFF belongs", WaveInsteadOfRiff(), kNotDecodable},
+        // a chunk after "data" whose size runs 8 bytes past the end of the file
+        {"a lying size after the data",
+         [] {
+             auto w = WithChunks(Wave(kWaveFormatPcm, 1, 22050, 16, std::vector<std::uint8_t>(64)),
+                                 1, 16, true);
+             const std::uint32_t past_the_end = 24;
+             std::memcpy(w.data() + w.size() - 20, &past_the_end, 4);
+             return w;
+         }(),
+         kNotDecodable},
         // 35 minutes at 1000 Hz in 2 MB
         {"A-law", Wave(kALaw, 1, 1000, 8, std::vector<std::uint8_t>(2u << 20, 0xD5)),
-         LoadStatus::kTooLarge},
+         kLongerThanLimit},
         // 23 minutes at 1000 Hz in 4 MB
         {"24-bit", Wave(kWaveFormatPcm, 1, 1000, 24, std::vector<std::uint8_t>(4u << 20, 0)),
-         LoadStatus::kTooLarge},
+         kLongerThanLimit},
         // one frame past ten minutes
         {"16-bit", Wave(kWaveFormatPcm, 1, 1000, 16, std::vector<std::uint8_t>(1200002, 0)),
-         LoadStatus::kTooLarge},
+         kLongerThanLimit},
         {"ADPCM",
          Wave(2, 1, 22050, 4, std::vector<std::uint8_t>(512, 0), std::vector<std::uint8_t>(32, 0)),
-         LoadStatus::kUndecodable},
+         kUnreadCoding},
         {"64-bit float", Wave(kFloat, 1, 22050, 64, std::vector<std::uint8_t>(512, 0)),
-         LoadStatus::kUndecodable},
+         kUnreadCoding},
+        {"9 channels", Wave(kWaveFormatPcm, 9, 22050, 16, std::vector<std::uint8_t>(72, 0)),
+         kOutsideLayouts},
+        {"999 Hz", Wave(kWaveFormatPcm, 1, 999, 16, std::vector<std::uint8_t>(64, 0)),
+         kOutsideLayouts},
+        {"over the file bound",
+         Wave(kWaveFormatPcm, 1, 22050, 16, std::vector<std::uint8_t>(kMaxSoundFileBytes, 0)),
+         kOverFileBound},
+        {"OGG over the compressed file bound",
+         [] {
+             std::vector<std::uint8_t> f(kMaxCompressedFileBytes + 1, 0);
+             std::memcpy(f.data(), "OggS", 4);
+             return f;
+         }(),
+         kOverCompressedFileBound},
+        {"Vorbis headers and no audio", audio_test::VorbisStream(audio_test::VorbisSetupShape{}, 0),
+         kNoAudio},
+        {"MP3 of an info frame and no audio frame", Mp3WithXing(0, 0), kNotDecodable},
         {"RIFF of another form",
          [] {
              auto w = Wave(kWaveFormatPcm, 1, 22050, 16, std::vector<std::uint8_t>(64, 0));
              std::memcpy(w.data() + 8, "AVI ", 4);
              return w;
          }(),
-         LoadStatus::kUndecodable},
-        {"MP3 tag and nothing else",
-         {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 0},
-         LoadStatus::kUndecodable},
+         kNotDecodable},
+        {"MP3 tag and nothing else", {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 0}, kNotDecodable},
         // FLAC is not ours to decode, valid (SDL2_mixer would read this one) or damaged
-        {"valid FLAC", Fixture("saw_8khz.flac"), LoadStatus::kUndecodable},
+        {"valid FLAC", Fixture("saw_8khz.flac"), kNotDecodable},
         {"damaged FLAC",
          [] {
              std::vector<std::uint8_t> f(64, 0);
              std::memcpy(f.data(), "fLaC", 4);
              return f;
          }(),
-         LoadStatus::kUndecodable},
+         kNotDecodable},
         {"Ogg page holding no Vorbis stream",
          [] {
              std::vector<std::uint8_t> f(64, 0);
              std::memcpy(f.data(), "OggS", 4);
              return f;
          }(),
-         LoadStatus::kUndecodable},
+         kNotDecodable},
         // layer II, a reserved MPEG version, a free-format bitrate, a reserved rate
-        {"MPEG-1 layer II", SilentFrames({0xFF, 0xFD, 0x90, 0xC0}, 417, 8),
-         LoadStatus::kUndecodable},
-        {"reserved version", SilentFrames({0xFF, 0xEB, 0x90, 0xC0}, 417, 8),
-         LoadStatus::kUndecodable},
-        {"free format", SilentFrames({0xFF, 0xFB, 0x00, 0xC0}, 417, 8), LoadStatus::kUndecodable},
-        {"reserved rate", SilentFrames({0xFF, 0xFB, 0x9C, 0xC0}, 417, 8), LoadStatus::kUndecodable},
+        {"MPEG-1 layer II", SilentFrames({0xFF, 0xFD, 0x90, 0xC0}, 417, 8), kNotDecodable},
+        {"reserved version", SilentFrames({0xFF, 0xEB, 0x90, 0xC0}, 417, 8), kNotDecodable},
+        {"free format", SilentFrames({0xFF, 0xFB, 0x00, 0xC0}, 417, 8), kNotDecodable},
+        {"reserved rate", SilentFrames({0xFF, 0xFB, 0x9C, 0xC0}, 417, 8), kNotDecodable},
     };
     for (const Shape& shape : shapes) {
         SoundPtr sound;
-        EXPECT_EQ(Decode(shape.bytes, &sound), shape.expected) << shape.name;
+        EXPECT_EQ(Decode(shape.bytes, &sound), shape.expected.status) << shape.name;
+        EXPECT_EQ(why_, shape.expected.why) << shape.name;
         EXPECT_EQ(sound, nullptr) << shape.name;
         EXPECT_LT(g_largest.load(), std::size_t{1} << 20) << shape.name;
     }
+}
+
+TEST_P(DecodeOnBothBackEnds, WaveKeepsNoChunkButItsFormatAndData) {
+    // two million empty chunks (16 MB) before "fmt ", and a hundred large ones after "data"
+    const std::vector<std::uint8_t> tone(44100, 0x40);
+    const std::vector<std::uint8_t> wave = WithChunks(
+        WithChunks(Wave(kWaveFormatPcm, 1, 22050, 16, tone), 2'000'000, 0), 100, 65536, true);
+    SoundPtr sound;
+    ASSERT_EQ(Decode(wave, &sound), LoadStatus::kOk);
+    EXPECT_EQ(sound->FrameCount(), 44100u);
+    EXPECT_EQ(sound->Samples()[1000], 0x4040);
+    // nothing kept for the chunks walked past
+    EXPECT_LT(g_largest.load(), std::size_t{1} << 20);
+    ExpectPeakWithin(sound->Samples().size_bytes(), "a WAVE file of two million chunks");
 }
 
 TEST_P(DecodeOnBothBackEnds, EmptyDataChunkIsAnEmptySound) {
@@ -263,13 +420,14 @@ TEST_P(DecodeOnBothBackEnds, EmptyDataChunkIsAnEmptySound) {
     }
 }
 
-TEST_P(DecodeOnBothBackEnds, LongSoundLoadsWithOneOutputAllocation) {
-    SoundPtr sound;
-    const std::vector<std::uint8_t> pcm(std::size_t{kOutputRate} * 60, 0x80);
-    ASSERT_EQ(Decode(Wave(kWaveFormatPcm, 1, kOutputRate, 8, pcm), &sound), LoadStatus::kOk);
-    EXPECT_EQ(sound->FrameCount(), std::size_t{kOutputRate} * 60);
-    // the samples themselves, and nothing as large beside them
-    EXPECT_EQ(g_largest.load(), sound->Samples().size_bytes());
+TEST_P(DecodeOnBothBackEnds, LongSoundIsWrittenInPlace) {
+    for (const int rate : {kOutputRate, 48000}) {
+        SoundPtr sound;
+        const std::vector<std::uint8_t> pcm(static_cast<std::size_t>(rate) * 60, 0x80);
+        ASSERT_EQ(Decode(Wave(kWaveFormatPcm, 1, rate, 8, pcm), &sound), LoadStatus::kOk);
+        EXPECT_EQ(sound->FrameCount(), std::size_t{kOutputRate} * 60);
+        ExpectWrittenInPlace(*sound, std::to_string(rate) + " Hz");
+    }
 }
 
 struct Coding {
@@ -389,56 +547,16 @@ std::uint64_t LimitAt(int rate) {
 // position capped at 1000, so that it declares one second.
 std::vector<std::uint8_t> LyingOgg() {
     std::vector<std::uint8_t> ogg = Fixture("silence_120s_8khz.ogg");
-    for (std::size_t at = 0; at + 27 <= ogg.size();) {
-        std::uint8_t* page = ogg.data() + at;
-        const std::size_t segments = page[26];
-        std::size_t body = 0;
-        for (std::size_t i = 0; i < segments; ++i) {
-            body += page[27 + i];
+    audio_test::ChangePages(ogg, [](std::uint8_t* page, std::size_t index, std::uint8_t* body) {
+        if (const std::int64_t g = audio_test::PageGranule(page); g >= 0) {
+            audio_test::SetPageGranule(page, std::min<std::int64_t>(g, 1000));
         }
-        std::uint8_t* granule = page + 6;
-        if (granule[7] < 0x80) {  // -1: no packet ends on the page
-            std::uint64_t g = 0;
-            for (int i = 7; i >= 0; --i) {
-                g = (g << 8) | granule[i];
-            }
-            g = std::min<std::uint64_t>(g, 1000);
-            for (int i = 0; i < 8; ++i) {
-                granule[i] = static_cast<std::uint8_t>(g >> (8 * i));
-            }
-        }
-        if (at == 0) {
+        if (index == 0) {
             const std::uint32_t rate = 1000;  // the identification header's rate
-            std::memcpy(page + 27 + segments + 12, &rate, 4);
+            std::memcpy(body + 12, &rate, 4);
         }
-        audio_test::SetOggChecksum(page, 27 + segments + body);
-        at += 27 + segments + body;
-    }
+    });
     return ogg;
-}
-
-// MPEG-2.5 layer III at 8 kHz mono: a 64 kbit/s frame holding a Xing header that declares
-// `declared` frames, then `frames` silent 8 kbit/s frames of 576 samples each.
-std::vector<std::uint8_t> Mp3WithXing(int frames, std::uint32_t declared) {
-    std::vector<std::uint8_t> mp3(576, 0);
-    const std::uint8_t header[] = {0xFF, 0xE3, 0x88, 0xC4};
-    std::copy(std::begin(header), std::end(header), mp3.begin());
-    const std::uint8_t xing[] = {'X',
-                                 'i',
-                                 'n',
-                                 'g',
-                                 0,
-                                 0,
-                                 0,
-                                 1,
-                                 static_cast<std::uint8_t>(declared >> 24),
-                                 static_cast<std::uint8_t>(declared >> 16),
-                                 static_cast<std::uint8_t>(declared >> 8),
-                                 static_cast<std::uint8_t>(declared)};
-    std::copy(std::begin(xing), std::end(xing), mp3.begin() + 4 + 9);  // after the side info
-    const std::vector<std::uint8_t> silence = SilentFrames({0xFF, 0xE3, 0x18, 0xC4}, 72, frames);
-    mp3.insert(mp3.end(), silence.begin(), silence.end());
-    return mp3;
 }
 
 std::vector<std::uint8_t> LyingMp3(int frames) {
@@ -470,7 +588,7 @@ TEST_P(DecodeOnBothBackEnds, LyingLengthIsRefusedAsSoonAsTheDecodePassesTheLimit
         EXPECT_GT(decoded, LimitAt(c.rate)) << c.name;
         EXPECT_LT(decoded, LimitAt(c.rate) * 101 / 100) << c.name;
         // converted as it was decoded: never more than ten minutes of output
-        EXPECT_LE(g_largest.load(), kTenMinutesBytes) << c.name;
+        ExpectPeakWithin(kTenMinutesBytes, c.name);
     }
 }
 
@@ -479,11 +597,10 @@ TEST_P(DecodeOnBothBackEnds, CompressedSoundAtTheLimitLoads) {
     SoundPtr sound;
     ASSERT_EQ(Decode(Mp3WithXing(8333, 8333), &sound), LoadStatus::kOk);
     EXPECT_NEAR(sound->Seconds(), (8333 * 576 - 529) / 8000.0, 0.01);
-    // the samples themselves, reserved once for the declared length
-    EXPECT_EQ(g_largest.load(), sound->Samples().size_bytes());
+    ExpectWrittenInPlace(*sound, "MP3 of 599.98 s");
 }
 
-TEST_P(DecodeOnBothBackEnds, HonestCompressedSoundIsDecodedOnceIntoOneReserve) {
+TEST_P(DecodeOnBothBackEnds, HonestCompressedSoundIsDecodedOnceInPlace) {
     struct Case {
         const char* name;
         std::vector<std::uint8_t> bytes;
@@ -502,42 +619,48 @@ TEST_P(DecodeOnBothBackEnds, HonestCompressedSoundIsDecodedOnceIntoOneReserve) {
         EXPECT_NEAR(sound->Seconds(), c.seconds, 0.01) << c.name;
         // decoded once: the frames the stream holds, no more
         EXPECT_NEAR(static_cast<double>(watch.frames) / c.rate, c.seconds, 0.01) << c.name;
-        // the samples themselves, reserved once for the declared length
-        EXPECT_EQ(g_largest.load(), sound->Samples().size_bytes()) << c.name;
+        ExpectWrittenInPlace(*sound, c.name);
     }
 }
 
-TEST_P(DecodeOnBothBackEnds, CompressedSoundLongerThanDeclaredGrowsByHalves) {
-    // declares 10 frames, holds 5000: 6 minutes
-    SoundPtr sound;
-    ASSERT_EQ(Decode(LyingMp3(5000), &sound), LoadStatus::kOk);
-    EXPECT_NEAR(sound->Seconds(), (5000 * 576 - 529) / 8000.0, 0.01);
-    // the output grew by half at a time and was trimmed: never twice its length
-    EXPECT_GE(g_largest.load(), sound->Samples().size_bytes());
-    EXPECT_LE(g_largest.load(), sound->Samples().size_bytes() * 3 / 2 + 8192);
+// 599 s of 44.1 kHz stereo silence in long blocks of 8192 frames, 13.7 KB.
+std::vector<std::uint8_t> SilentOgg599s() {
+    audio_test::VorbisSetupShape shape;
+    shape.channels = 2;
+    shape.rate = 44100;
+    shape.long_bits = 13;
+    return audio_test::VorbisStream(shape, 599 * 44100 / 4096 + 1);
 }
 
-TEST_P(DecodeOnBothBackEnds, CompressedSoundShorterThanDeclaredIsTrimmed) {
+TEST_P(DecodeOnBothBackEnds, CompressedSoundOfAnyDeclaredLengthIsWrittenInPlace) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        double seconds;
+    };
     // 400 blocks of 1024 frames at 8 kHz, 51 s, whose last page declares a day
-    std::vector<std::uint8_t> ogg = audio_test::VorbisStream(audio_test::VorbisSetupShape{}, 400);
-    std::size_t last = 0;
-    for (std::size_t at = 0; at + 4 <= ogg.size(); ++at) {
-        if (std::memcmp(ogg.data() + at, "OggS", 4) == 0) {
-            last = at;
+    std::vector<std::uint8_t> declaring_a_day =
+        audio_test::VorbisStream(audio_test::VorbisSetupShape{}, 400);
+    audio_test::ChangePages(declaring_a_day, [](std::uint8_t* page, std::size_t, std::uint8_t*) {
+        if ((page[5] & 4) != 0) {  // the last page
+            audio_test::SetPageGranule(page, 86400LL * 8000);
         }
+    });
+    const std::vector<Case> cases = {
+        {"MP3 declaring 10 frames, holding 6 minutes", LyingMp3(5000), (5000 * 576 - 529) / 8000.0},
+        // 44.1 kHz stereo at 128 kbit/s, its length only estimated
+        {"MP3 without an info frame", SilentFrames({0xFF, 0xFB, 0x90, 0xC0}, 417, 9000),
+         9000 * 1152 / 44100.0},
+        {"OGG of 599 s declaring no length", audio_test::WithoutGranules(SilentOgg599s()),
+         (599 * 44100 / 4096) * 4096 / 44100.0},
+        {"OGG of 51 s declaring a day", declaring_a_day, 399 * 1024 / 8000.0},
+    };
+    for (const Case& c : cases) {
+        SoundPtr sound;
+        ASSERT_EQ(Decode(c.bytes, &sound), LoadStatus::kOk) << c.name;
+        EXPECT_NEAR(sound->Seconds(), c.seconds, 0.001) << c.name;
+        ExpectWrittenInPlace(*sound, c.name);
     }
-    const std::uint64_t day = 86400ull * 8000;
-    for (int i = 0; i < 8; ++i) {
-        ogg[last + 6 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(day >> (8 * i));
-    }
-    audio_test::SetOggChecksum(ogg.data() + last, ogg.size() - last);
-    SoundPtr sound;
-    ASSERT_EQ(Decode(ogg, &sound), LoadStatus::kOk);
-    EXPECT_NEAR(sound->Seconds(), 399 * 1024 / 8000.0, 0.001);
-    // reserved for ten minutes at most, and trimmed to the sound's length
-    EXPECT_LE(g_largest.load(), kTenMinutesBytes);
-    EXPECT_LT(malloc_usable_size(const_cast<std::int16_t*>(sound->Samples().data())),
-              sound->Samples().size_bytes() + 4096);
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, DecodeOnBothBackEnds,

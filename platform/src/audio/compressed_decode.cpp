@@ -1,7 +1,5 @@
 #include "audio/compressed_decode.h"
 
-#include <algorithm>
-
 #include "audio/bytes.h"
 #include "audio/mp3_reader.h"
 #include "audio/pcm_stream.h"
@@ -18,11 +16,9 @@ Decoded DecodeInOnePass(std::span<const std::uint8_t> file, SoundPtr* out, Decod
     if (const Decoded opened = reader.Open(&layout); !opened.ok()) {
         return opened;
     }
-    // The declared length is a hint for the output's reserve, within the limits.
-    const std::uint64_t limit = std::uint64_t{kMaxDecodedFrames} *
-                                static_cast<std::uint64_t>(layout.sample_rate) / kOutputRate;
-    PcmResampler resampler(layout,
-                           static_cast<std::size_t>(std::min(reader.DeclaredFrames(), limit)));
+    // Room for ten minutes of output, as address space: whatever length the stream declares,
+    // the output takes the pages its samples land in and is never copied.
+    PcmResampler resampler(layout, MaxInputFrames(layout.sample_rate));
     const std::size_t frame_bytes = static_cast<std::size_t>(layout.channels) * 2;
     std::uint64_t frames = 0;
     std::uint64_t work = 0;  // as the watch was told
@@ -50,11 +46,10 @@ Decoded DecodeInOnePass(std::span<const std::uint8_t> file, SoundPtr* out, Decod
     if (result == Piece::kRefused) {
         return reader.Refusal();
     }
-    if (result == Piece::kFailed && frames == 0) {
-        return kNotDecodable;
+    if (frames == 0) {
+        return result == Piece::kFailed ? kNotDecodable : kNoAudio;
     }
-    *out = resampler.Finish();
-    return kLoaded;
+    return resampler.Finish(out);
 }
 
 }  // namespace

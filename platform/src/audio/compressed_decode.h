@@ -30,8 +30,9 @@ bool IsOgg(std::span<const std::uint8_t> file);
 // the start.
 bool IsMp3(std::span<const std::uint8_t> file);
 
-// kUndecodable when no frame decodes or the stream starts outside 1..8 channels and
-// 1000..192000 Hz; kTooLarge when a Vorbis set-up asks for tables beyond their bounds
+// kUndecodable when no frame decodes (headers and no audio, or damage before the first frame),
+// the stream starts outside 1..8 channels and 1000..192000 Hz, or its conversion to the output
+// fails; kTooLarge when a Vorbis set-up asks for tables beyond their bounds
 // (vorbis_setup.h), before the library is opened, when a chain passes its bounds
 // (vorbis_chain.h), and as soon as the decoded frames pass ten minutes at the output rate or the
 // work passes the budget. Every link of a chained Vorbis file plays while its layout is the

@@ -17,6 +17,15 @@ struct Decoded {
 
 inline constexpr Decoded kLoaded{};
 inline constexpr Decoded kNotDecodable{LoadStatus::kUndecodable, "not a sound it can decode"};
+inline constexpr Decoded kUnreadCoding{
+    LoadStatus::kUndecodable, "not a sound it can decode: a sample coding it does not read"};
+inline constexpr Decoded kOutsideLayouts{
+    LoadStatus::kUndecodable,
+    "not a sound it can decode: outside 1 to 8 channels at 1000 to 192000 Hz"};
+inline constexpr Decoded kNoAudio{LoadStatus::kUndecodable,
+                                  "not a sound it can decode: headers and no audio"};
+inline constexpr Decoded kConversionFailed{
+    LoadStatus::kUndecodable, "not a sound it can decode: its conversion to the output failed"};
 inline constexpr Decoded kOverFileBound{LoadStatus::kTooLarge, "too large: over 67108864 bytes"};
 inline constexpr Decoded kOverCompressedFileBound{
     LoadStatus::kTooLarge, "too large: a compressed sound over 16777216 bytes"};

@@ -48,8 +48,7 @@ Decoded Mp3Reader::Open(PcmLayout* layout) {
     for (std::size_t i = 0; i < count; ++i) {
         mpg123_format(handle_, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
     }
-    if (mpg123_open_feed(handle_) != MPG123_OK ||
-        mpg123_set_filesize(handle_, static_cast<off_t>(file_.size())) != MPG123_OK) {
+    if (mpg123_open_feed(handle_) != MPG123_OK) {
         return kNotDecodable;
     }
     // The format of the first frame, before any sample is taken.
@@ -69,11 +68,6 @@ Decoded Mp3Reader::Open(PcmLayout* layout) {
     buffer_.resize(kPieceFrames * static_cast<std::size_t>(layout_.channels) * 2);
     *layout = layout_;
     return kLoaded;
-}
-
-std::uint64_t Mp3Reader::DeclaredFrames() const {
-    const off_t frames = mpg123_length(handle_);
-    return frames > 0 ? static_cast<std::uint64_t>(frames) : 0;
 }
 
 Piece Mp3Reader::Next(std::span<const std::uint8_t>* piece) {

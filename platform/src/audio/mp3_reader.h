@@ -23,9 +23,6 @@ class Mp3Reader {
     // kUndecodable when no frame decodes or the first one is outside 1..8 channels and
     // 1000..192000 Hz.
     Decoded Open(PcmLayout* layout);
-    // The frames the stream declares (its info frame, or its size over its first frame's),
-    // 0 when unknown.
-    std::uint64_t DeclaredFrames() const;
     // The decoding work so far, in the units of the Vorbis reader's (vorbis_work.h): the
     // samples decoded (a frame's channels each) and the bits handed to the decoder.
     std::uint64_t Work() const;

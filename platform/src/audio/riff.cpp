@@ -62,76 +62,93 @@ bool RiffChunk::Is(std::string_view four_cc) const {
     return four_cc.size() == 4 && std::memcmp(id, four_cc.data(), 4) == 0;
 }
 
-std::optional<std::vector<RiffChunk>> ReadRiffChunks(std::span<const std::uint8_t> file,
-                                                     std::string_view form) {
+RiffChunkReader::RiffChunkReader(std::span<const std::uint8_t> file, std::string_view form)
+    : file_(file) {
     if (file.size() < 12 || !IdIs(file.data(), "RIFF") || !IdIs(file.data() + 8, form)) {
-        return std::nullopt;
+        failed_ = true;
+        return;
     }
     const std::uint64_t riff_size = Le32(file.data() + 4);
     if (riff_size < 4 || riff_size > file.size() - 8) {
-        return std::nullopt;
+        failed_ = true;
+        return;
     }
-    const std::size_t end = static_cast<std::size_t>(8 + riff_size);
-    std::vector<RiffChunk> chunks;
-    std::size_t at = 12;
-    while (at < end) {
-        if (end - at < 8) {
-            return std::nullopt;
-        }
-        const std::uint64_t size = Le32(file.data() + at + 4);
-        const std::size_t body = at + 8;
-        if (size > end - body) {
-            return std::nullopt;
-        }
-        RiffChunk chunk;
-        std::memcpy(chunk.id, file.data() + at, 4);
-        chunk.body = file.subspan(body, static_cast<std::size_t>(size));
-        chunks.push_back(chunk);
-        at = body + static_cast<std::size_t>(size);
-        if ((size & 1) != 0 && at < end) {
-            ++at;
-        }
-    }
-    return chunks;
+    at_ = 12;
+    end_ = static_cast<std::size_t>(8 + riff_size);
 }
 
-std::optional<WaveFile> ReadWaveFile(std::span<const std::uint8_t> file) {
-    const auto chunks = ReadRiffChunks(file, "WAVE");
-    if (!chunks) {
+bool RiffChunkReader::Next(RiffChunk* chunk) {
+    if (failed_ || at_ >= end_) {
+        return false;
+    }
+    if (end_ - at_ < 8) {
+        failed_ = true;
+        return false;
+    }
+    const std::uint64_t size = Le32(file_.data() + at_ + 4);
+    const std::size_t body = at_ + 8;
+    if (size > end_ - body) {
+        failed_ = true;
+        return false;
+    }
+    std::memcpy(chunk->id, file_.data() + at_, 4);
+    chunk->body = file_.subspan(body, static_cast<std::size_t>(size));
+    at_ = body + static_cast<std::size_t>(size);
+    if ((size & 1) != 0 && at_ < end_) {
+        ++at_;
+    }
+    return true;
+}
+
+namespace {
+
+// The "fmt " record, or nothing when it is malformed.
+std::optional<WaveFormat> ReadWaveFormat(std::span<const std::uint8_t> b) {
+    if (b.size() < 16) {
         return std::nullopt;
     }
-    WaveFile wave;
-    bool have_format = false;
-    for (const RiffChunk& chunk : *chunks) {
-        if (chunk.Is("fmt ") && !have_format) {
-            const auto b = chunk.body;
-            if (b.size() < 16) {
+    WaveFormat f;
+    f.format_tag = Le16(b.data());
+    f.channels = Le16(b.data() + 2);
+    f.samples_per_second = Le32(b.data() + 4);
+    f.average_bytes_per_second = Le32(b.data() + 8);
+    f.block_align = Le16(b.data() + 12);
+    f.bits_per_sample = Le16(b.data() + 14);
+    if (f.format_tag != kWaveFormatPcm) {
+        if (b.size() < 18) {
+            return std::nullopt;
+        }
+        const std::size_t extra = Le16(b.data() + 16);
+        if (extra > b.size() - 18) {
+            return std::nullopt;
+        }
+        f.extra.assign(b.begin() + 18, b.begin() + 18 + static_cast<std::ptrdiff_t>(extra));
+    }
+    return f;
+}
+
+}  // namespace
+
+std::optional<WaveFile> ReadWaveFile(std::span<const std::uint8_t> file) {
+    RiffChunkReader chunks(file, "WAVE");
+    std::optional<WaveFormat> format;
+    std::optional<std::span<const std::uint8_t>> data;
+    RiffChunk chunk;
+    // Every chunk is walked, so that a size that lies after "data" refuses the file too.
+    while (chunks.Next(&chunk)) {
+        if (chunk.Is("fmt ") && !format) {
+            format = ReadWaveFormat(chunk.body);
+            if (!format) {
                 return std::nullopt;
             }
-            WaveFormat& f = wave.format;
-            f.format_tag = Le16(b.data());
-            f.channels = Le16(b.data() + 2);
-            f.samples_per_second = Le32(b.data() + 4);
-            f.average_bytes_per_second = Le32(b.data() + 8);
-            f.block_align = Le16(b.data() + 12);
-            f.bits_per_sample = Le16(b.data() + 14);
-            if (f.format_tag != kWaveFormatPcm) {
-                if (b.size() < 18) {
-                    return std::nullopt;
-                }
-                const std::size_t extra = Le16(b.data() + 16);
-                if (extra > b.size() - 18) {
-                    return std::nullopt;
-                }
-                f.extra.assign(b.begin() + 18, b.begin() + 18 + static_cast<std::ptrdiff_t>(extra));
-            }
-            have_format = true;
-        } else if (chunk.Is("data") && have_format) {
-            wave.data = chunk.body;
-            return wave;
+        } else if (chunk.Is("data") && format && !data) {
+            data = chunk.body;
         }
     }
-    return std::nullopt;
+    if (chunks.Failed() || !data) {
+        return std::nullopt;
+    }
+    return WaveFile{std::move(*format), *data};
 }
 
 }  // namespace platform::audio

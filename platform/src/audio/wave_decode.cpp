@@ -71,8 +71,11 @@ Decoded DecodeWave(std::span<const std::uint8_t> file, SoundPtr* out) {
     }
     const WaveFormat& f = wave->format;
     const auto coding = CodingOf(f);
-    if (!coding || !ValidLayout(f.channels, static_cast<long>(f.samples_per_second))) {
-        return kNotDecodable;
+    if (!coding) {
+        return kUnreadCoding;
+    }
+    if (!ValidLayout(f.channels, static_cast<long>(f.samples_per_second))) {
+        return kOutsideLayouts;
     }
     return ResampleToOutput({*coding, f.channels, static_cast<int>(f.samples_per_second)},
                             wave->data, out);

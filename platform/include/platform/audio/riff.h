@@ -17,11 +17,23 @@ struct RiffChunk {
     bool Is(std::string_view four_cc) const;
 };
 
-// The chunks of a RIFF file of the given form ("WAVE"), in file order. Empty when the header
-// is not RIFF/form, or any chunk size runs past the end of the file or of the RIFF size.
-// Chunks are padded to even sizes; a missing final pad byte is tolerated.
-std::optional<std::vector<RiffChunk>> ReadRiffChunks(std::span<const std::uint8_t> file,
-                                                     std::string_view form);
+// The chunks of a RIFF file of the given form ("WAVE"), one at a time in file order, keeping
+// none: a file of millions of chunks costs no more than its bytes. The walk fails when the header
+// is not RIFF/form, or a chunk size runs past the end of the file or of the RIFF size. Chunks are
+// padded to even sizes; a missing final pad byte is tolerated.
+class RiffChunkReader {
+  public:
+    RiffChunkReader(std::span<const std::uint8_t> file, std::string_view form);
+    // The next chunk; false at the end of the chunks or where the walk fails (Failed()).
+    bool Next(RiffChunk* chunk);
+    bool Failed() const { return failed_; }
+
+  private:
+    std::span<const std::uint8_t> file_;
+    std::size_t at_ = 0;
+    std::size_t end_ = 0;
+    bool failed_ = false;
+};
 
 inline constexpr std::uint16_t kWaveFormatPcm = 1;
 
@@ -43,7 +55,8 @@ struct WaveFile {
     std::span<const std::uint8_t> data;  // the "data" chunk's bytes
 };
 
-// "fmt " (at least 16 bytes) and then "data". Nothing when either is missing or malformed.
+// "fmt " (at least 16 bytes) and then "data", only they kept of the chunks walked. Nothing when
+// either is missing or malformed, or the walk fails anywhere in the file.
 std::optional<WaveFile> ReadWaveFile(std::span<const std::uint8_t> file);
 
 // A PCM WAV file ("fmt " of 16 bytes, then "data") around interleaved little-endian samples.
