@@ -86,22 +86,6 @@ TEST(OggPageSearch, BytesBetweenPagesAreSkippedAsLiboggSkipsThem) {
     }
 }
 
-TEST(OggPageSearch, TheLastPageIsFoundFromTheEndWithinItsOwnBound) {
-    audio_test::VorbisSetupShape shape;
-    std::vector<std::uint8_t> file = audio_test::VorbisStream(shape, 40, 1, 10);
-    OggPage page;
-    ASSERT_TRUE(OggPageSearch(file).LastPage(&page));
-    EXPECT_TRUE(page.last);
-    EXPECT_EQ(page.granule, 39 * 1024);
-    EXPECT_EQ(page.bytes.data() + page.bytes.size(), file.data() + file.size());
-    // a last page whose checksum is wrong, and a file that does not end with a page
-    std::vector<std::uint8_t> damaged = file;
-    damaged.back() ^= 1;
-    EXPECT_FALSE(OggPageSearch(damaged).LastPage(&page));
-    file.push_back(0);
-    EXPECT_FALSE(OggPageSearch(file).LastPage(&page));
-}
-
 TEST(OggPacketJoiner, PacketsAreJoinedAcrossPagesAsLiboggJoinsThem) {
     // packets of 300, 70,000 (over two pages: 255 segments close a page) and 10 bytes
     audio_test::OggStreamWriter writer;

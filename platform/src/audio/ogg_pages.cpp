@@ -113,27 +113,6 @@ bool OggPageSearch::Next(std::size_t* at, OggPage* page) {
     return false;
 }
 
-bool OggPageSearch::LastPage(OggPage* page) const {
-    std::uint64_t checksummed = 0;
-    const std::size_t end = file_.size();
-    const std::size_t from = end > kMaxOggPageBytes ? end - kMaxOggPageBytes : 0;
-    for (std::size_t p = end >= kPageHeaderBytes ? end - kPageHeaderBytes + 1 : 0; p-- > from;) {
-        if (!IsCapture(file_, p) || DeclaredPageSize(file_, p) != end - p) {
-            continue;
-        }
-        const auto bytes = file_.subspan(p);
-        checksummed += bytes.size();
-        if (checksummed > 4 * kMaxOggPageBytes) {
-            return false;
-        }
-        if (PageChecksum(bytes) == Le32(bytes.data() + 22)) {
-            *page = ReadPage(bytes);
-            return true;
-        }
-    }
-    return false;
-}
-
 OggPacketJoiner::Joined OggPacketJoiner::Add(const OggPage& page,
                                              std::vector<std::vector<std::uint8_t>>* packets) {
     if (started_ && page.sequence != next_sequence_) {

@@ -35,9 +35,6 @@ class OggPageSearch {
 
     // The next page at or after `*at`, moving `*at` past it; false at the end.
     bool Next(std::size_t* at, OggPage* page);
-    // The page that ends the file, when one does, found from the end within its own bound of
-    // checksum work (four pages' worth).
-    bool LastPage(OggPage* page) const;
     std::span<const std::uint8_t> File() const { return file_; }
     std::uint64_t Checksummed() const { return checksummed_; }
     // The checksum work ran out before the end of the file.

@@ -86,7 +86,6 @@ Decoded VorbisChain::Open() {
     const Decoded read = ReadLink(0, &link);
     if (read.ok()) {
         first_ = link.setup;
-        first_serial_ = link.serial;
         Begin(link);
     }
     return read;
@@ -172,11 +171,6 @@ bool VorbisChain::NextPage(std::span<const std::uint8_t>* out) {
     }
     done_ = true;
     return false;
-}
-
-std::int64_t VorbisChain::DeclaredFrames() const {
-    OggPage page;
-    return search_.LastPage(&page) && page.serial == first_serial_ ? page.granule : -1;
 }
 
 }  // namespace platform::audio

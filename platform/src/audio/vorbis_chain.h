@@ -36,9 +36,6 @@ class VorbisChain {
     std::uint64_t Work() const { return work_; }
     int Links() const { return links_; }
     std::uint64_t Checksummed() const { return search_.Checksummed(); }
-    // The granule position of the page that ends the file, when it is the first link's: the
-    // frames the stream declares, a hint (-1 when none is found).
-    std::int64_t DeclaredFrames() const;
 
   private:
     struct Link {
@@ -57,7 +54,6 @@ class VorbisChain {
     OggPageSearch search_;
     std::uint64_t budget_;
     VorbisSetup first_;
-    std::uint32_t first_serial_ = 0;
     VorbisTables tables_;  // every link's so far
     VorbisPacketWork packet_work_;
     int links_ = 0;

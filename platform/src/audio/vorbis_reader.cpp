@@ -44,11 +44,6 @@ Decoded OggVorbisReader::Open(PcmLayout* layout) {
     return kLoaded;
 }
 
-std::uint64_t OggVorbisReader::DeclaredFrames() const {
-    const std::int64_t frames = chain_.DeclaredFrames();
-    return frames > 0 ? static_cast<std::uint64_t>(frames) : 0;
-}
-
 Piece OggVorbisReader::Next(std::span<const std::uint8_t>* piece) {
     for (;;) {
         int link = 0;

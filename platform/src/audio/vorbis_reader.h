@@ -29,9 +29,6 @@ class OggVorbisReader {
     // kUndecodable when the stream is not Vorbis, is damaged in its headers or has a layout
     // outside 1..8 channels and 1000..192000 Hz; kTooLarge when its set-up passes a bound.
     Decoded Open(PcmLayout* layout);
-    // The frames the stream declares (the granule position of the page that ends the file), 0
-    // when it declares none.
-    std::uint64_t DeclaredFrames() const;
     // The decoding work (vorbis_work.h) of the packets handed to the library so far.
     std::uint64_t Work() const { return chain_.Work(); }
     // kRefused when a bound stopped the stream (Refusal() says which).
