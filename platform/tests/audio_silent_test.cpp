@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include "audio/silent_output.h"
 #include "audio/tone.h"
 #include "platform/audio/music.h"
 #include "platform/audio/output.h"
@@ -15,18 +16,12 @@ namespace {
 using namespace platform;
 using namespace platform::audio;
 
-class SilentAudio : public ::testing::Test {
+class SilentAudio : public audio_test::SilentOutput {
   protected:
     void SetUp() override {
-        SetCurrentHost(&host_);
-        SelectBackend(Backend::kSilent);
+        SilentOutput::SetUp();
         ASSERT_EQ(ActiveBackend(), Backend::kSilent);
     }
-    void TearDown() override {
-        CloseOutput();
-        SetCurrentHost(nullptr);
-    }
-    HeadlessHost host_;
 };
 
 TEST_F(SilentAudio, HeadlessHostGetsTheSilentOutputByDefault) {

@@ -9,6 +9,7 @@
 #include "audio/compressed_decode.h"
 #include "audio/decode_watch.h"
 #include "audio/ogg_writer.h"
+#include "audio/silent_output.h"
 #include "audio/vorbis_chain.h"
 #include "audio/vorbis_encode.h"
 #include "audio/vorbis_shapes.h"
@@ -32,24 +33,14 @@ std::vector<std::uint8_t> Link(const VorbisSetupShape& shape, int packets, std::
     return audio_test::VorbisStream(shape, packets, 1, 25, Activity::kSound, serial);
 }
 
-class VorbisChainDecode : public ::testing::Test {
+class VorbisChainDecode : public audio_test::SilentOutput {
   protected:
-    void SetUp() override {
-        SetCurrentHost(&host_);
-        SelectBackend(Backend::kSilent);
-    }
-    void TearDown() override {
-        CloseOutput();
-        SetCurrentHost(nullptr);
-    }
-
     Decoded Decode(const std::vector<std::uint8_t>& file) {
         watch_ = {};
         sound_.reset();
         return DecodeOggVorbis(file, &sound_, &watch_);
     }
 
-    HeadlessHost host_;
     DecodeRecord watch_;
     SoundPtr sound_;
 };

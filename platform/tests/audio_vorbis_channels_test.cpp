@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "audio/silent_output.h"
 #include "audio/vorbis_encode.h"
 #include "audio/vorbis_reader.h"
 #include "platform/audio/output.h"
@@ -130,18 +131,7 @@ TEST(VorbisChannels, EachChannelComesOutAtItsWavePosition) {
     }
 }
 
-class VorbisChannelsDecode : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        SetCurrentHost(&host_);
-        SelectBackend(Backend::kSilent);
-    }
-    void TearDown() override {
-        CloseOutput();
-        SetCurrentHost(nullptr);
-    }
-    HeadlessHost host_;
-};
+class VorbisChannelsDecode : public audio_test::SilentOutput {};
 
 std::vector<std::int16_t> Stereo(const std::vector<std::uint8_t>& file) {
     SoundPtr sound;

@@ -12,6 +12,7 @@
 #include "audio/compressed_decode.h"
 #include "audio/decode_watch.h"
 #include "audio/ogg_pages.h"
+#include "audio/silent_output.h"
 #include "audio/vorbis_encode.h"
 #include "audio/vorbis_setup.h"
 #include "audio/vorbis_shapes.h"
@@ -329,18 +330,7 @@ TEST(VorbisSetup, RealEncodersSetUpsAreWellWithinTheBounds) {
     EXPECT_LE(most.tables.residue_map_values * 8, kMaxResidueMapValues);
 }
 
-class VorbisDecode : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        SetCurrentHost(&host_);
-        SelectBackend(Backend::kSilent);
-    }
-    void TearDown() override {
-        CloseOutput();
-        SetCurrentHost(nullptr);
-    }
-    HeadlessHost host_;
-};
+class VorbisDecode : public audio_test::SilentOutput {};
 
 TEST_F(VorbisDecode, SetUpsPastTheBoundsAreRefusedBeforeTheLibraryIsOpened) {
     for (const SetupCase& c : SetupCases()) {

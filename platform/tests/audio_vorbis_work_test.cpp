@@ -15,6 +15,7 @@
 
 #include "audio/compressed_decode.h"
 #include "audio/decode_watch.h"
+#include "audio/silent_output.h"
 #include "audio/vorbis_chain.h"
 #include "audio/vorbis_encode.h"
 #include "audio/vorbis_reader.h"
@@ -127,18 +128,7 @@ TEST(VorbisWork, EachAudioPacketCountsItsBlockAndItsBits) {
     }
 }
 
-class VorbisWorkDecode : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        SetCurrentHost(&host_);
-        SelectBackend(Backend::kSilent);
-    }
-    void TearDown() override {
-        CloseOutput();
-        SetCurrentHost(nullptr);
-    }
-    HeadlessHost host_;
-};
+class VorbisWorkDecode : public audio_test::SilentOutput {};
 
 TEST_F(VorbisWorkDecode, HonestStreamsCountWithinTheirShareOfTheBudget) {
     // ten minutes of 8 channels at 48 kHz in 16 MiB is the budget: an honest stream counts no
