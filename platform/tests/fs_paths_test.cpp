@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -554,9 +555,9 @@ TEST_F(AtomicReplace, AFolderWhoseNameHoldsABackslashKeepsItsFiles) {
         fs::current_path(game);
         const std::string here = game.string();
         const std::pair<std::string, std::string> names[] = {
-            {here + "/custom.ini", here + "/custom.ini"},
-            {here + "\\data\\score.txt", here + "/data/score.txt"},
-            {here, here},
+            {here + "/custom.ini", "custom.ini"},
+            {here + "\\data\\score.txt", "data/score.txt"},
+            {here, "."},
             {"data\\score.txt", "data/score.txt"},
             {here + "2\\x", (dir / "a/b" / (name + "2/x")).string()},
             {(dir / "a\\b\\x").string(), (dir / "a/b/x").string()},
@@ -582,6 +583,34 @@ TEST_F(AtomicReplace, AFolderWhoseNameHoldsABackslashKeepsItsFiles) {
                   "custom.ini: not saved: the file is read-only; left as it is\n");
         EXPECT_EQ(ReadAll(game / "custom.ini"), "ours\n");
         fs::current_path(dir);
+    }
+}
+
+// A folder deeper than the system's limit on a whole path: a path the game builds on it is opened
+// from the folder itself, so the game's files load and save there as anywhere.
+TEST_F(AtomicReplace, AFolderPastThePathLimitKeepsItsFiles) {
+    const std::string name(200, 'd');
+    int depth = 0;
+    while (fs::current_path().string().size() <= PATH_MAX) {
+        ASSERT_EQ(mkdir(name.c_str(), 0755), 0);
+        ASSERT_EQ(chdir(name.c_str()), 0);
+        ++depth;
+    }
+    const std::string here = fs::current_path().string();
+    EXPECT_EQ(GamePath(here + "/custom.ini"), "custom.ini");
+
+    ::testing::internal::CaptureStderr();
+    std::string read;
+    EXPECT_EQ(platform::ReadRecordFile(here + "/custom.ini", &read).outcome, FileRead::kMissing);
+    EXPECT_TRUE(platform::ReplaceRecordFile(here + "/custom.ini", "ours\n"));
+    EXPECT_TRUE(platform::ReadRecordFile(here + "/custom.ini", &read).ok());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(read, "ours\n");
+
+    EXPECT_EQ(unlink("custom.ini"), 0);
+    for (; depth > 0; --depth) {  // remove_all cannot reach past the limit
+        ASSERT_EQ(chdir(".."), 0);
+        ASSERT_EQ(rmdir(name.c_str()), 0);
     }
 }
 

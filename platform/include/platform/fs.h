@@ -16,8 +16,9 @@ namespace platform {
 // A path as a game names it, as the system opens it: "data\\score.txt" -> "data/score.txt",
 // relative to the working directory (the program's folder). Backslashes become '/' only in what
 // the game wrote: a path that begins with the working directory as a whole folder (a game builds
-// its paths on the folder it asked for) keeps that folder as the system names it, whatever
-// characters it holds, a backslash included. An empty path stays empty.
+// its paths on the folder it asked for) is made relative to it ("/run/a\\b/custom.ini" in
+// "/run/a\\b" -> "custom.ini"; the folder itself -> "."), so the folder is taken as the system
+// has it, whatever characters it holds and however deep it lies. An empty path stays empty.
 std::string GamePath(std::string_view game_path);
 
 // Bounds of the files the games read, by kind; README lists them. Real files lie far below.

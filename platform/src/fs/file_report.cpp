@@ -27,8 +27,8 @@ Named NameOf(std::string_view game_path) {
         return {path.string(), path.string()};
     }
     const fs::path absolute = (here / path).lexically_normal();
-    if (path.is_relative()) {
-        return {path.string(), absolute.string()};
+    if (!game_path.starts_with('/')) {
+        return {path.string(), absolute.string()};  // the game's own relative name
     }
     // A path built on the program's folder is named from there, as the game's relative ones are.
     const fs::path inside = absolute.lexically_relative(here);

@@ -28,10 +28,16 @@ std::size_t WorkingFolderPrefix(std::string_view path) {
 }  // namespace
 
 std::string GamePath(std::string_view game_path) {
-    std::string path(game_path);
-    const auto kept = static_cast<std::ptrdiff_t>(WorkingFolderPrefix(game_path));
-    std::replace(path.begin() + kept, path.end(), '\\', '/');
-    return path;
+    const std::size_t folder = WorkingFolderPrefix(game_path);
+    std::string path(game_path.substr(folder));
+    std::replace(path.begin(), path.end(), '\\', '/');
+    if (folder == 0) {
+        return path;
+    }
+    // Opened from the working directory itself, its name is never parsed again: any characters,
+    // and a depth past the system's limit on a whole path.
+    path.erase(0, path.find_first_not_of('/'));
+    return path.empty() ? "." : path;
 }
 
 }  // namespace platform
