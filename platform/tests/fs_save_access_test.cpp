@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
+#include <signal.h>
 #include <sys/acl.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -23,8 +25,10 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "fifo_watchdog.h"
 #include "fs/kept_access.h"
 #include "host/window_registry.h"
 #include "ordinary_user.h"
@@ -605,8 +609,9 @@ TEST_F(SaveAccess, ANameNearTheLimitIsSavedAndItsDeadTemporariesRemoved) {
 }
 
 // A window's record is made as a temporary and renamed into place; a process that died between
-// the two left it. The next window published removes those of ended processes only.
-TEST(WindowRegistry, PublishingRemovesTheTemporariesOfEndedProcesses) {
+// the two left it. The next window published removes those of ended processes only. A FIFO in a
+// record's place never holds up a search.
+TEST(WindowRegistry, EndedProcessesTemporariesGoAndAFifoIsPassedOver) {
     const fs::path runtime =
         fs::temp_directory_path() / ("fs_save_access_test_registry_" + std::to_string(getpid()));
     fs::remove_all(runtime);
@@ -636,6 +641,28 @@ TEST(WindowRegistry, PublishingRemovesTheTemporariesOfEndedProcesses) {
         EXPECT_TRUE(fs::exists(registry / name)) << name;
     }
     EXPECT_TRUE(fs::is_directory(registry / (dead + "-1.tmp")));
+
+    // A FIFO in a record's place is passed over at once; the records beside it are still found.
+    ASSERT_EQ(mkfifo((registry / "1-0.win").c_str(), 0600), 0);
+    {
+        games_test::FifoWatchdog watchdog(registry / "1-0.win");
+        EXPECT_FALSE(platform::host::FindPublishedWindow("Other", ""));
+        EXPECT_FALSE(watchdog.Rescued());
+    }
+    const pid_t publisher = fork();
+    if (publisher == 0) {
+        const auto entry = platform::host::RegistryEntry::Publish("Other", "Title");
+        pause();
+        _exit(entry ? 0 : 1);
+    }
+    bool found = false;
+    for (int tries = 0; tries < 500 && !found; ++tries) {
+        found = platform::host::FindPublishedWindow("Other", "Title");
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(found);
+    kill(publisher, SIGKILL);
+    waitpid(publisher, nullptr, 0);
     if (old_runtime) {
         setenv("XDG_RUNTIME_DIR", restore.c_str(), 1);
     } else {

@@ -154,8 +154,14 @@ bool FindPublishedWindow(std::string_view class_name, std::string_view title) {
             continue;
         }
         const std::string path = dir + "/" + name;
-        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        // Without waiting, and only a regular file: a FIFO in a record's place is passed over.
+        const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
+            continue;
+        }
+        struct stat st {};
+        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            close(fd);
             continue;
         }
         if (flock(fd, LOCK_SH | LOCK_NB) == 0) {
