@@ -11,6 +11,7 @@
 #include <limits>
 #include <string>
 
+#include "audio/silent_output.h"
 #include "platform/audio/output.h"
 #include "platform/audio/riff.h"
 #include "platform/headless_host.h"
@@ -19,15 +20,10 @@
 namespace framework {
 namespace {
 
-class MusicPlayerTest : public ::testing::Test {
+class MusicPlayerTest : public audio_test::SilentOutput {
   protected:
-    void SetUp() override {
-        platform::SetCurrentHost(&host_);
-        platform::audio::SelectBackend(platform::audio::Backend::kSilent);
-    }
     void TearDown() override {
-        platform::audio::CloseOutput();
-        platform::SetCurrentHost(nullptr);
+        SilentOutput::TearDown();
         if (!wav_.empty()) {
             std::filesystem::remove(wav_);
         }
@@ -52,7 +48,6 @@ class MusicPlayerTest : public ::testing::Test {
         EXPECT_EQ(boxes.back().type, platform::kMbOk | platform::kMbIconError);
     }
 
-    platform::HeadlessHost host_;
     std::string wav_;
 };
 
