@@ -4,7 +4,6 @@
 // conversion to the output), best of three; FILEs (OGG or MP3, e.g. from real encoders) are
 // measured the same way. With --terms, the steps each stream counts (vorbis_work.h) are printed
 // too, for fitting the weights.
-#include <ogg/ogg.h>
 
 #include <chrono>
 #include <cmath>
@@ -20,6 +19,7 @@
 #include "audio/compressed_decode.h"
 #include "audio/mp3_frames.h"
 #include "audio/mp3_reader.h"
+#include "audio/ogg_packets.h"
 #include "audio/vorbis_encode.h"
 #include "audio/vorbis_reader.h"
 #include "audio/vorbis_setup.h"
@@ -73,51 +73,25 @@ Measured Decode(const std::vector<std::uint8_t>& file) {
 
 // The steps a Vorbis stream counts, packet by packet (its first link).
 VorbisWorkTerms StreamTerms(const std::vector<std::uint8_t>& file) {
-    ogg_sync_state sync;
-    ogg_sync_init(&sync);
-    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(file.size()));
-    std::memcpy(buffer, file.data(), file.size());
-    ogg_sync_wrote(&sync, static_cast<long>(file.size()));
-    ogg_stream_state stream;
-    bool started = false;
-    ogg_page page;
-    ogg_packet packet;
-    std::array<std::vector<std::uint8_t>, 3> headers;
-    std::size_t packets = 0;
-    VorbisSetup setup;
-    std::vector<VorbisWorkTerms> modes;
+    const std::vector<std::vector<std::uint8_t>> packets = audio_test::LiboggPackets(file);
     VorbisWorkTerms terms;
-    while (ogg_sync_pageout(&sync, &page) == 1) {
-        if (!started) {
-            ogg_stream_init(&stream, ogg_page_serialno(&page));
-            started = true;
-        }
-        ogg_stream_pagein(&stream, &page);
-        while (ogg_stream_packetout(&stream, &packet) == 1) {
-            if (packets < 3) {
-                headers[packets].assign(packet.packet, packet.packet + packet.bytes);
-                if (++packets == 3) {
-                    CheckVorbisHeaders(headers, VorbisTables{}, &setup);
-                    modes = ModeWorkTerms(setup);
-                }
-                continue;
-            }
-            VorbisWorkTerms t;
-            t.packets = 1;
-            const int mode_bits = std::bit_width(setup.modes.size() - 1);
-            const std::size_t mode =
-                packet.bytes > 0 ? (packet.packet[0] >> 1) & ((1u << mode_bits) - 1) : 0;
-            if (packet.bytes > 0 && (packet.packet[0] & 1) == 0 && mode < modes.size()) {
-                t = modes[mode];
-            }
-            t.bits = static_cast<double>(packet.bytes) * 8;
-            terms += t;
-        }
+    VorbisSetup setup;
+    if (packets.size() < 3 ||
+        !CheckVorbisHeaders({packets[0], packets[1], packets[2]}, VorbisTables{}, &setup).ok()) {
+        return terms;
     }
-    if (started) {
-        ogg_stream_clear(&stream);
+    const std::vector<VorbisWorkTerms> modes = ModeWorkTerms(setup);
+    const VorbisPacketWork work(setup);
+    for (std::size_t i = 3; i < packets.size(); ++i) {
+        const std::vector<std::uint8_t>& packet = packets[i];
+        VorbisWorkTerms t;
+        t.packets = 1;
+        if (const auto mode = work.ModeOf(packet.empty() ? nullptr : packet.data())) {
+            t = modes[*mode];
+        }
+        t.bits = static_cast<double>(packet.size()) * 8;
+        terms += t;
     }
-    ogg_sync_clear(&sync);
     return terms;
 }
 

@@ -314,7 +314,9 @@ TEST(VorbisSetup, RealEncodersSetUpsAreWellWithinTheBounds) {
             EXPECT_EQ(setup.channels, l.channels) << name;
             EXPECT_EQ(setup.rate, l.rate) << name;
             EXPECT_GT(setup.books, 0) << name;
-            EXPECT_LE(setup.coupling_steps, l.channels) << name;
+            for (const VorbisMappingShape& mapping : setup.mappings) {
+                EXPECT_LE(mapping.coupling_steps, l.channels) << name;
+            }
             most.largest_book = std::max(most.largest_book, setup.largest_book);
             most.tables.entries = std::max(most.tables.entries, setup.tables.entries);
             most.tables.lookup_values =

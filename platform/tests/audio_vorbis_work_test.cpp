@@ -5,16 +5,15 @@
 // residue 0 looping over books of many dimensions, couplings, many channels at 192 kHz) are
 // refused when the count passes the budget, the library having decoded no packet past it.
 #include <gtest/gtest.h>
-#include <ogg/ogg.h>
 
 #include <cmath>
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "audio/compressed_decode.h"
 #include "audio/decode_watch.h"
+#include "audio/ogg_packets.h"
 #include "audio/silent_output.h"
 #include "audio/vorbis_chain.h"
 #include "audio/vorbis_encode.h"
@@ -59,40 +58,22 @@ struct Counted {
 };
 
 Counted CountPackets(const std::vector<std::uint8_t>& file) {
-    ogg_sync_state sync;
-    ogg_sync_init(&sync);
-    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(file.size()));
-    std::memcpy(buffer, file.data(), file.size());
-    ogg_sync_wrote(&sync, static_cast<long>(file.size()));
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, 0);
-    ogg_page page;
-    ogg_packet packet;
-    std::array<std::vector<std::uint8_t>, 3> headers;
-    std::size_t index = 0;
-    VorbisPacketWork work;
+    const std::vector<std::vector<std::uint8_t>> packets = audio_test::LiboggPackets(file);
     Counted counted;
-    while (ogg_sync_pageout(&sync, &page) == 1) {
-        if (ogg_page_bos(&page) != 0) {
-            ogg_stream_reset_serialno(&stream, ogg_page_serialno(&page));
-        }
-        ogg_stream_pagein(&stream, &page);
-        while (ogg_stream_packetout(&stream, &packet) == 1) {
-            if (index < 3) {
-                headers[index].assign(packet.packet, packet.packet + packet.bytes);
-                if (++index == 3) {
-                    EXPECT_TRUE(CheckVorbisHeaders(headers, VorbisTables{}, &counted.setup).ok());
-                    work = VorbisPacketWork(counted.setup);
-                }
-                continue;
-            }
-            counted.work += work.Start(packet.bytes > 0 ? packet.packet : nullptr) +
-                            VorbisPacketWork::Bytes(static_cast<std::size_t>(packet.bytes));
-            ++counted.packets;
-        }
+    if (packets.size() < 3) {
+        ADD_FAILURE() << "no Vorbis headers";
+        return counted;
     }
-    ogg_stream_clear(&stream);
-    ogg_sync_clear(&sync);
+    EXPECT_TRUE(
+        CheckVorbisHeaders({packets[0], packets[1], packets[2]}, VorbisTables{}, &counted.setup)
+            .ok());
+    const VorbisPacketWork work(counted.setup);
+    for (std::size_t i = 3; i < packets.size(); ++i) {
+        const std::vector<std::uint8_t>& packet = packets[i];
+        counted.work += work.Start(packet.empty() ? nullptr : packet.data()) +
+                        VorbisPacketWork::Bytes(packet.size());
+        ++counted.packets;
+    }
     return counted;
 }
 

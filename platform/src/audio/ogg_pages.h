@@ -35,7 +35,6 @@ class OggPageSearch {
 
     // The next page at or after `*at`, moving `*at` past it; false at the end.
     bool Next(std::size_t* at, OggPage* page);
-    std::span<const std::uint8_t> File() const { return file_; }
     std::uint64_t Checksummed() const { return checksummed_; }
     // The checksum work ran out before the end of the file.
     bool Spent() const { return spent_; }

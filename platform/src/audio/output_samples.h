@@ -24,7 +24,6 @@ class OutputSamples {
     std::span<std::int16_t> Room();
     // `count` samples of Room() were written.
     void Wrote(std::size_t count);
-    std::size_t Size() const { return size_; }
 
     // The sound of the first `count` samples (at most the capacity): samples written past them
     // are dropped, and samples never written are silence. The storage passes to the sound, its

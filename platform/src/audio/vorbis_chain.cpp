@@ -22,8 +22,12 @@ VorbisChain::VorbisChain(std::span<const std::uint8_t> file, std::uint64_t work_
 Decoded VorbisChain::ReadLink(std::size_t from, Link* link) {
     // The link's opening pages open its logical streams; the first whose first packet is a
     // Vorbis identification header is read.
+    // The identification header ends on its stream's first page; the comment header is held to
+    // the most the comment bounds allow while it is joined.
+    const std::vector<std::size_t> header_limits = {std::numeric_limits<std::size_t>::max(),
+                                                    kMaxCommentHeader};
     std::vector<std::vector<std::uint8_t>> packets;
-    OggPacketJoiner joiner({std::numeric_limits<std::size_t>::max(), kMaxCommentHeader});
+    OggPacketJoiner joiner;
     std::size_t at = from;
     OggPage page;
     for (bool found = false; !found;) {
@@ -38,7 +42,7 @@ Decoded VorbisChain::ReadLink(std::size_t from, Link* link) {
             return kNotDecodable;
         }
         packets.clear();
-        joiner = OggPacketJoiner({std::numeric_limits<std::size_t>::max(), kMaxCommentHeader});
+        joiner = OggPacketJoiner(header_limits);
         joiner.Add(page, &packets);
         found = !packets.empty() && IsVorbisIdentification(packets.front());
         link->first_page = page_at;

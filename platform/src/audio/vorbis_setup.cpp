@@ -419,7 +419,6 @@ class SetupReader {
             const std::int64_t steps = bits_.Read(8) + 1;
             Expect(steps > 0);
             mapping.coupling_steps = static_cast<int>(steps);
-            setup_->coupling_steps = std::max(setup_->coupling_steps, mapping.coupling_steps);
             Bound(static_cast<std::uint64_t>(steps), static_cast<std::uint64_t>(channels),
                   kCouplingsOverBound);
             for (std::int64_t i = 0; i < steps; ++i) {

@@ -88,7 +88,6 @@ struct VorbisSetup {
     std::array<int, 2> blocksizes = {0, 0};
     int books = 0;
     std::uint32_t largest_book = 0;  // entries
-    int coupling_steps = 0;          // the most in one mapping
     VorbisTables tables;             // this link's
     std::vector<VorbisFloorShape> floors;
     std::vector<VorbisResidueShape> residues;

@@ -121,14 +121,19 @@ VorbisPacketWork::VorbisPacketWork(const VorbisSetup& setup)
     packet_ = static_cast<std::uint64_t>(std::ceil(WorkUnits(packet)));
 }
 
-std::uint64_t VorbisPacketWork::Start(const std::uint8_t* first) const {
+std::optional<std::size_t> VorbisPacketWork::ModeOf(const std::uint8_t* first) const {
     // libvorbis decodes an audio packet (type bit 0) whose mode the set-up has; any other packet
     // is turned away once its first bits are read.
     if (first == nullptr || (*first & 1) != 0) {
-        return packet_;
+        return std::nullopt;
     }
     const std::size_t mode = (*first >> 1) & ((1u << mode_bits_) - 1);
-    return mode < modes_.size() ? modes_[mode] : packet_;
+    return mode < modes_.size() ? std::optional(mode) : std::nullopt;
+}
+
+std::uint64_t VorbisPacketWork::Start(const std::uint8_t* first) const {
+    const std::optional<std::size_t> mode = ModeOf(first);
+    return mode ? modes_[*mode] : packet_;
 }
 
 std::uint64_t VorbisPacketWork::Bytes(std::size_t bytes) {

@@ -5,6 +5,7 @@
 // the library sees the packet, so that a stream is stopped at the budget, not past it.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -50,6 +51,9 @@ class VorbisPacketWork {
     explicit VorbisPacketWork(const VorbisSetup& setup);
     // first: the packet's first byte (packet type and mode); null for an empty packet.
     std::uint64_t Start(const std::uint8_t* first) const;
+    // The mode whose block the packet starting with `first` decodes; none for a packet libvorbis
+    // turns away (empty, not an audio packet, or of a mode the set-up lacks).
+    std::optional<std::size_t> ModeOf(const std::uint8_t* first) const;
     static std::uint64_t Bytes(std::size_t bytes);
 
   private:
