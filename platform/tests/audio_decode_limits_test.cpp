@@ -23,6 +23,7 @@
 
 #include "audio/compressed_decode.h"
 #include "audio/decode_watch.h"
+#include "audio/mp3_frames.h"
 #include "audio/ogg_page_edit.h"
 #include "audio/ogg_writer.h"
 #include "audio/vorbis_encode.h"
@@ -77,6 +78,7 @@ namespace {
 
 using namespace platform;
 using namespace platform::audio;
+using audio_test::SilentMp3Frames;
 
 // A kB field of /proc/self/status ("VmRSS", "VmHWM"), in bytes.
 std::size_t StatusBytes(const std::string& field) {
@@ -210,17 +212,6 @@ std::vector<std::uint8_t> WithChunks(std::vector<std::uint8_t> wave, std::size_t
     return wave;
 }
 
-// Layer III frames whose side information and main data are all zero: silence.
-std::vector<std::uint8_t> SilentFrames(std::vector<std::uint8_t> header, std::size_t frame_bytes,
-                                       int frames) {
-    std::vector<std::uint8_t> out;
-    for (int i = 0; i < frames; ++i) {
-        out.insert(out.end(), header.begin(), header.end());
-        out.resize(out.size() + frame_bytes - header.size(), 0);
-    }
-    return out;
-}
-
 // MPEG-2.5 layer III at 8 kHz mono: a 64 kbit/s frame holding a Xing header that declares
 // `declared` frames, then `frames` silent 8 kbit/s frames of 576 samples each.
 std::vector<std::uint8_t> Mp3WithXing(int frames, std::uint32_t declared) {
@@ -240,7 +231,7 @@ std::vector<std::uint8_t> Mp3WithXing(int frames, std::uint32_t declared) {
                                  static_cast<std::uint8_t>(declared >> 8),
                                  static_cast<std::uint8_t>(declared)};
     std::copy(std::begin(xing), std::end(xing), mp3.begin() + 4 + 9);  // after the side info
-    const std::vector<std::uint8_t> silence = SilentFrames({0xFF, 0xE3, 0x18, 0xC4}, 72, frames);
+    const std::vector<std::uint8_t> silence = SilentMp3Frames({0xFF, 0xE3, 0x18, 0xC4}, 72, frames);
     mp3.insert(mp3.end(), silence.begin(), silence.end());
     return mp3;
 }
@@ -382,10 +373,10 @@ TEST_P(DecodeOnBothBackEnds, DamagedAndOverlongFilesAreRefusedBeforeTheirSamples
          }(),
          kNotDecodable},
         // layer II, a reserved MPEG version, a free-format bitrate, a reserved rate
-        {"MPEG-1 layer II", SilentFrames({0xFF, 0xFD, 0x90, 0xC0}, 417, 8), kNotDecodable},
-        {"reserved version", SilentFrames({0xFF, 0xEB, 0x90, 0xC0}, 417, 8), kNotDecodable},
-        {"free format", SilentFrames({0xFF, 0xFB, 0x00, 0xC0}, 417, 8), kNotDecodable},
-        {"reserved rate", SilentFrames({0xFF, 0xFB, 0x9C, 0xC0}, 417, 8), kNotDecodable},
+        {"MPEG-1 layer II", SilentMp3Frames({0xFF, 0xFD, 0x90, 0xC0}, 417, 8), kNotDecodable},
+        {"reserved version", SilentMp3Frames({0xFF, 0xEB, 0x90, 0xC0}, 417, 8), kNotDecodable},
+        {"free format", SilentMp3Frames({0xFF, 0xFB, 0x00, 0xC0}, 417, 8), kNotDecodable},
+        {"reserved rate", SilentMp3Frames({0xFF, 0xFB, 0x9C, 0xC0}, 417, 8), kNotDecodable},
     };
     for (const Shape& shape : shapes) {
         SoundPtr sound;
@@ -505,7 +496,7 @@ TEST_P(DecodeOnBothBackEnds, CompressedFilesLoadWithTheirLength) {
         {"MPEG-2 with a tag", Fixture("tone_1s_mpeg2_id3.mp3"), {'I', 'D', '3'}, 1.07, true},
         {"MPEG-2.5 without a tag", Fixture("tone_1s_mpeg25.mp3"), {0xFF, 0xE3}, 1.2, true},
         {"MPEG-1 frames of silence",
-         SilentFrames({0xFF, 0xFB, 0x90, 0xC0}, 417, 40),
+         SilentMp3Frames({0xFF, 0xFB, 0x90, 0xC0}, 417, 40),
          {0xFF, 0xFB},
          40 * 1152 / 44100.0,
          false},
@@ -649,7 +640,7 @@ TEST_P(DecodeOnBothBackEnds, CompressedSoundOfAnyDeclaredLengthIsWrittenInPlace)
     const std::vector<Case> cases = {
         {"MP3 declaring 10 frames, holding 6 minutes", LyingMp3(5000), (5000 * 576 - 529) / 8000.0},
         // 44.1 kHz stereo at 128 kbit/s, its length only estimated
-        {"MP3 without an info frame", SilentFrames({0xFF, 0xFB, 0x90, 0xC0}, 417, 9000),
+        {"MP3 without an info frame", SilentMp3Frames({0xFF, 0xFB, 0x90, 0xC0}, 417, 9000),
          9000 * 1152 / 44100.0},
         {"OGG of 599 s declaring no length", audio_test::WithoutGranules(SilentOgg599s()),
          (599 * 44100 / 4096) * 4096 / 44100.0},

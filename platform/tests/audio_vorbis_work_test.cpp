@@ -13,6 +13,7 @@
 
 #include "audio/compressed_decode.h"
 #include "audio/decode_watch.h"
+#include "audio/mp3_frames.h"
 #include "audio/ogg_packets.h"
 #include "audio/silent_output.h"
 #include "audio/vorbis_chain.h"
@@ -213,12 +214,8 @@ TEST_F(VorbisWorkDecode, AFewBytesOfBlocksCostlierThanTheBudgetAreRefusedUndecod
 
 TEST_F(VorbisWorkDecode, Mp3CountsItsSamplesAndItsBits) {
     // MPEG-1 layer III at 48 kHz, 32 kbit/s stereo: 300 silent frames of 1152 samples
-    std::vector<std::uint8_t> mp3;
-    for (int i = 0; i < 300; ++i) {
-        const std::uint8_t header[] = {0xFF, 0xFB, 0x14, 0x00};
-        mp3.insert(mp3.end(), std::begin(header), std::end(header));
-        mp3.resize(mp3.size() + 92, 0);
-    }
+    const std::vector<std::uint8_t> mp3 =
+        audio_test::SilentMp3Frames({0xFF, 0xFB, 0x14, 0x00}, 96, 300);
     SoundPtr sound;
     DecodeRecord watch;
     ASSERT_EQ(DecodeMp3(mp3, &sound, &watch), LoadStatus::kOk);
